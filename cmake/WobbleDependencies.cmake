@@ -1,0 +1,28 @@
+# Every third-party library comes from Debian packages; nothing is vendored.
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(CURL REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+
+# Bullet's CMake config exports variables, not targets; wrap it once.
+if(NOT TARGET wobble_bullet)
+    add_library(wobble_bullet INTERFACE)
+    target_include_directories(wobble_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+    target_link_libraries(wobble_bullet INTERFACE ${BULLET_LIBRARIES})
+endif()
+
+if(WOBBLE_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+if(WOBBLE_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+    pkg_check_modules(SIGCPP3 REQUIRED IMPORTED_TARGET sigc++-3.0)
+    find_path(TWEENY_INCLUDE_DIR tweeny.h PATH_SUFFIXES tweeny REQUIRED)
+endif()

@@ -1,0 +1,13 @@
+# One warning policy for every target of the project: warnings are errors.
+add_library(wobble_warnings INTERFACE)
+target_compile_options(wobble_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Werror
+    -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+    -Wnull-dereference -Wimplicit-fallthrough -Wformat=2)
+
+add_library(wobble_sanitize INTERFACE)
+if(WOBBLE_SANITIZE)
+    target_compile_options(wobble_sanitize INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(wobble_sanitize INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,203 @@
+// Wobble engine — resumable routines as C++20 coroutines.
+//
+//   Routine Blink(Ref<Light> light) {
+//       co_await WaitSeconds(0.5f);
+//       if (!light) co_return;           // the target may be gone after any wait
+//       light->SetEnabled(false);
+//       co_await WaitFrames(1);
+//       co_await OtherRoutine();         // a nested routine runs to its end first
+//   }
+//   component.StartRoutine(Blink(light));
+//
+// A routine is lazy: nothing runs until a component starts it; then it runs at once up to its
+// first wait, inside the StartRoutine call. The engine resumes it in the routine phase of the
+// frame (step 6), or at the end of the frame for WaitEndOfFrame.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+class RoutineState;
+
+/// Identifies a started routine so that its owner can stop it.
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    bool IsNull() const { return id == 0; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+enum class WaitKind : std::uint8_t {
+    None,
+    NextFrame,    ///< resumes in the next frame's routine phase
+    GameSeconds,  ///< until scaled game time reaches the target (stands still at time scale 0)
+    RealSeconds,  ///< until real time reaches the target
+    EndOfFrame,   ///< at the end of the current frame
+    Until,        ///< every routine phase, until the predicate holds
+};
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineState* state = nullptr;
+        std::coroutine_handle<> continuation;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() const noexcept { std::terminate(); }
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Destroy();
+            _handle = std::exchange(other._handle, {});
+        }
+        return *this;
+    }
+    ~Routine() { Destroy(); }
+
+    bool IsValid() const { return static_cast<bool>(_handle); }
+    bool IsDone() const { return !_handle || _handle.done(); }
+
+    // Awaiting a routine from another runs it as part of the caller.
+    bool await_ready() const noexcept { return IsDone(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const noexcept {}
+
+    /// Hands the coroutine over to the scheduler.
+    Handle Release() { return std::exchange(_handle, {}); }
+
+private:
+    explicit Routine(Handle handle) : _handle(handle) {}
+    void Destroy() {
+        if (_handle) _handle.destroy();
+        _handle = {};
+    }
+    Handle _handle;
+};
+
+/// Scheduler-side record of one running routine. Awaiters write the wait into it.
+class RoutineState {
+public:
+    std::uint64_t id = 0;
+    std::coroutine_handle<> resumePoint;  ///< innermost suspended coroutine
+    WaitKind wait = WaitKind::None;
+    double resumeAt = 0.0;
+    int suspendedFrame = 0;
+    int framesLeft = 0;
+    bool (*condition)(void* data) = nullptr;
+    void* conditionData = nullptr;
+
+    /// The engine's clock as the awaiters see it; set by the scheduler.
+    struct Clock {
+        double gameTime = 0.0;
+        double realTime = 0.0;
+        int frame = 0;
+    };
+    const Clock* clock = nullptr;
+
+    void Suspend(std::coroutine_handle<> at, WaitKind kind) {
+        resumePoint = at;
+        wait = kind;
+        suspendedFrame = clock ? clock->frame : 0;
+    }
+};
+
+namespace routine_detail {
+template <class Promise>
+RoutineState& StateOf(std::coroutine_handle<Promise> h) {
+    return *h.promise().state;
+}
+}  // namespace routine_detail
+
+/// Resumes in the routine phase of a later frame: WaitFrames(1) is "the next frame".
+struct WaitFrames {
+    int frames = 1;
+    bool await_ready() const noexcept { return frames <= 0; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        RoutineState& s = routine_detail::StateOf(h);
+        s.Suspend(h, WaitKind::NextFrame);
+        s.framesLeft = frames;
+    }
+    void await_resume() const noexcept {}
+};
+
+/// Resumes once scaled game time has advanced by `seconds`.
+struct WaitSeconds {
+    float seconds = 0.0f;
+    void await_suspend(Routine::Handle h) const noexcept {
+        RoutineState& s = routine_detail::StateOf(h);
+        s.Suspend(h, WaitKind::GameSeconds);
+        s.resumeAt = s.clock->gameTime + static_cast<double>(seconds);
+    }
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
+};
+
+/// Resumes once real time has advanced by `seconds`, whatever the time scale.
+struct WaitRealSeconds {
+    float seconds = 0.0f;
+    void await_suspend(Routine::Handle h) const noexcept {
+        RoutineState& s = routine_detail::StateOf(h);
+        s.Suspend(h, WaitKind::RealSeconds);
+        s.resumeAt = s.clock->realTime + static_cast<double>(seconds);
+    }
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
+};
+
+/// Resumes at the end of the current frame, after rendering.
+struct WaitEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        routine_detail::StateOf(h).Suspend(h, WaitKind::EndOfFrame);
+    }
+    void await_resume() const noexcept {}
+};
+
+/// Checks `predicate` in every routine phase from the next frame on; resumes when it holds.
+/// Returns at once when it holds already.
+template <class Predicate>
+struct WaitUntil {
+    Predicate predicate;
+    explicit WaitUntil(Predicate p) : predicate(std::move(p)) {}
+    bool await_ready() { return static_cast<bool>(predicate()); }
+    void await_suspend(Routine::Handle h) noexcept {
+        RoutineState& s = routine_detail::StateOf(h);
+        s.Suspend(h, WaitKind::Until);
+        s.condition = [](void* data) {
+            return static_cast<bool>((*static_cast<WaitUntil*>(data)).predicate());
+        };
+        s.conditionData = this;
+    }
+    void await_resume() const noexcept {}
+};
+
+inline std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    if (auto parent = finished.promise().continuation) return parent;
+    return std::noop_coroutine();
+}
+
+inline std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+    _handle.promise().state = parent.promise().state;
+    _handle.promise().continuation = parent;
+    return _handle;
+}
+
+}  // namespace engine

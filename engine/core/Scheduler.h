@@ -1,0 +1,73 @@
+// Wobble engine — runs the routines and delayed invocations of components.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+struct OperationInfo;
+struct Time;
+
+/// Owned by the engine. Routines and invocations belong to a component (held as a Ref) and are
+/// dropped as soon as it is gone; stopping a routine from inside itself is safe (the frame is
+/// destroyed after it suspends).
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    RoutineHandle Start(Component& owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAll(const Component& owner);
+    bool IsRunning(RoutineHandle handle) const;
+    std::size_t RunningCount() const;
+
+    void Invoke(Component& target, const OperationInfo& operation, float delaySeconds);
+    void CancelInvoke(const Component& target, std::string_view operation);
+    void CancelAllInvokes(const Component& target);
+    bool IsInvoking(const Component& target, std::string_view operation) const;
+
+    /// Routine phase: resumes frame, game-time, real-time and predicate waits that are due, then
+    /// runs the invocations that fell due (in the order of their due times).
+    void RunRoutinePhase(const Time& time);
+    /// End of frame: resumes the routines waiting for it.
+    void RunEndOfFramePhase(const Time& time);
+    /// Drops everything owned by components that are gone.
+    void Prune();
+    void Clear();
+
+private:
+    struct Entry;
+    struct Invocation {
+        Ref<Component> target;
+        const OperationInfo* operation;
+        double due;
+        std::uint64_t order;
+        bool cancelled;
+    };
+
+    void UpdateClock(const Time& time);
+    void Resume(Entry& entry);
+    template <class Due>
+    void ResumeWhere(Due&& isDue);
+
+    std::vector<std::unique_ptr<Entry>> _entries;
+    std::vector<std::unique_ptr<Entry>> _spare;  ///< recycled records, so steady state allocates nothing
+    std::vector<Invocation> _invocations;
+    RoutineState::Clock _clock;
+    std::uint64_t _nextId = 1;
+    std::uint64_t _nextInvokeOrder = 1;
+    int _resumeDepth = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Wobble engine — position, rotation, scale and the parent/child hierarchy of a scene object.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// Every scene object has exactly one Transform, made with the object. Axes: +x right, +y up,
+/// +z forward. World values are computed from the parent chain on demand, so setting a local
+/// value is O(1) and reading a world value is O(depth).
+class Transform final : public Component {
+public:
+    Transform* Parent() const { return _parent; }
+    std::span<Transform* const> Children() const { return _children; }
+    std::size_t ChildCount() const { return _children.size(); }
+    Transform* Child(std::size_t index) const { return _children[index]; }
+    /// Re-parents; by default the world position, rotation and scale are kept.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+    const glm::vec3& LocalPosition() const { return _localPosition; }
+    const glm::quat& LocalRotation() const { return _localRotation; }
+    const glm::vec3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& r);
+    void SetLocalScale(const glm::vec3& s);
+    /// Local rotation as Euler angles in degrees (x, then y, then z applied as z·x·y order of the
+    /// usual engine: yaw around y, pitch around x, roll around z).
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& world);
+    void SetRotation(const glm::quat& world);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    void SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation);
+
+    glm::vec3 Right() const;    ///< world +x of this transform
+    glm::vec3 Up() const;       ///< world +y
+    glm::vec3 Forward() const;  ///< world +z
+
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const;
+
+    void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+
+    /// Set by every change of this transform or of an ancestor; systems that mirror transforms
+    /// (physics) clear it after they have synced.
+    bool HasChanged() const { return _hasChanged; }
+    void ClearChanged() { _hasChanged = false; }
+
+    static void Reflect(class TypeBuilder<Transform>& type);
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    void MarkChanged();
+    void DetachFromParent();
+
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    bool _hasChanged = true;
+};
+
+/// Euler angles (degrees) to a rotation: z first, then x, then y (roll, pitch, yaw).
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuat(const glm::quat& rotation);
+/// The rotation whose +z looks along `forward` with +y as close to `up` as possible.
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// Wobble engine — the preference store: 32-bit integers by text key, persisted to a JSON file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Keys map to 32-bit signed integers; an absent key reads as 0 or the caller's default.
+/// Persisted as a JSON object in one file. Saving writes a temporary file beside it, flushes it
+/// and renames it over the old one, so a crash mid-save leaves the old or the new file.
+///
+/// Besides explicit `Save` calls the store writes itself when it changed: at most once a second,
+/// at the end of a frame (`SaveIfDue`), and when the application quits or goes to the background.
+/// A file that cannot be parsed is moved aside to "<file>.corrupt-<timestamp>", a warning names
+/// it, and the store starts empty: nothing the player had is deleted.
+///
+/// Reached through the service locator (`Services::Get<PreferenceStore>()`).
+class PreferenceStore {
+public:
+    /// A store kept in memory only (tests); Save does nothing and reports success.
+    PreferenceStore();
+    /// A store backed by `file`; loads it when it exists.
+    explicit PreferenceStore(std::filesystem::path file);
+
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    void SetInt(std::string_view key, std::int32_t value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    /// Writes the file now. Returns false (and logs a warning) when it cannot be written.
+    bool Save();
+    /// Saves when the store changed and at least `minInterval` seconds of real time passed since
+    /// the last write. Called by the engine at the end of every frame.
+    void SaveIfDue(double realTimeSeconds, double minInterval = 1.0);
+    bool IsDirty() const { return _dirty; }
+
+    const std::filesystem::path& File() const { return _file; }
+    const std::map<std::string, std::int32_t, std::less<>>& Values() const { return _values; }
+
+private:
+    void Load();
+
+    std::filesystem::path _file;
+    std::map<std::string, std::int32_t, std::less<>> _values;
+    bool _dirty = false;
+    double _lastSave = -1.0e9;
+};
+
+}  // namespace engine
