@@ -59,7 +59,7 @@ public:
     /// inside the copied tree is remapped to the copy. The copy's components are created
     /// (OnCreate, OnEnable) after the whole tree exists, if the copy is active.
     SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
-    /// Same, keeping the original's local transform relative to the new parent, then placing it.
+    /// Same, placed at a world position and rotation before the copy comes alive.
     SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position,
                              const glm::quat& rotation, Transform* parent = nullptr);
 
@@ -112,19 +112,28 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    friend class Transform;
 
     SceneObject& MakeObject(std::string name, Transform* parent, ObjectSpace space);
     void RegisterComponent(Component& component);
     void CreateComponent(Component& component);  ///< OnCreate (+ OnEnable) if due
-    void ActivateTree(SceneObject& root);
-    void DeactivateTree(SceneObject& root);
+    /// Brings the active-in-hierarchy state of `object` and its tree up to date after its own
+    /// flag or its parent changed, running the hooks of what was activated or deactivated.
+    void RefreshActivation(SceneObject& object);
+    void ActivateTree(SceneObject& object);
+    void DeactivateTree(SceneObject& object);
+    SceneObject& InstantiateAt(const SceneObject& original, Transform* parent,
+                               const std::pair<glm::vec3, glm::quat>* placement);
+    SceneObject& CloneTree(const SceneObject& original, Transform* parent,
+                           std::vector<std::pair<ObjectId, Object*>>& copies);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
     void MarkForDestruction(SceneObject& object);
     void RunStartPhase();
     void RunPhysicsPhase();
     void RunDestructionPass();
-    void ReleaseObject(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void DestroyTreeNow(SceneObject& root);
     void PerformSceneLoad(int buildIndex);
     void CompactComponents();
 

@@ -76,7 +76,6 @@ private:
 
     SceneObject(Engine& engine, std::string name, ObjectSpace space);
     void Adopt(std::unique_ptr<Component> component, const TypeInfo& type);
-    void RefreshActiveInHierarchy(bool parentActive);
     template <class Visit>
     void VisitDepthFirst(bool includeInactive, Visit&& visit) const;
 
@@ -87,6 +86,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroying = false;
+    /// Being copied: its components get no hooks until the whole copy exists.
+    bool _constructing = false;
     ObjectSpace _space;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

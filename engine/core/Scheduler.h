@@ -37,6 +37,9 @@ public:
     void CancelAllInvokes(const Component& target);
     bool IsInvoking(const Component& target, std::string_view operation) const;
 
+    /// Copies the frame's clock for the awaiters; the engine calls it in the time phase.
+    void SyncClock(const Time& time);
+
     /// Routine phase: resumes frame, game-time, real-time and predicate waits that are due, then
     /// runs the invocations that fell due (in the order of their due times).
     void RunRoutinePhase(const Time& time);
@@ -56,10 +59,10 @@ private:
         bool cancelled;
     };
 
-    void UpdateClock(const Time& time);
     void Resume(Entry& entry);
-    template <class Due>
-    void ResumeWhere(Due&& isDue);
+    void Finish(Entry& entry);
+    void Sweep();
+    void RunDueInvocations();
 
     std::vector<std::unique_ptr<Entry>> _entries;
     std::vector<std::unique_ptr<Entry>> _spare;  ///< recycled records, so steady state allocates nothing

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 /// Every scene object has exactly one Transform, made with the object. Axes: +x right, +y up,
 /// +z forward. World values are computed from the parent chain on demand, so setting a local
 /// value is O(1) and reading a world value is O(depth).
@@ -63,7 +66,7 @@ public:
     bool HasChanged() const { return _hasChanged; }
     void ClearChanged() { _hasChanged = false; }
 
-    static void Reflect(class TypeBuilder<Transform>& type);
+    static void Reflect(TypeBuilder<Transform>& type);
 
 private:
     friend class SceneObject;

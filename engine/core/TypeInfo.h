@@ -23,6 +23,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 
@@ -79,6 +80,11 @@ struct FieldInfo {
     std::span<const EnumEntry> enumEntries;  ///< for Enum and List of Enum
     const ListOps* list = nullptr;    ///< for List
 };
+
+/// The id inside a Ref field: every Ref<T> is exactly one ObjectId, so loaders and clones can
+/// read and write reference fields without knowing T (check `refTarget.accepts` first).
+inline ObjectId& RefIdAt(void* address) { return *static_cast<ObjectId*>(address); }
+static_assert(sizeof(Ref<Object>) == sizeof(ObjectId) && std::is_standard_layout_v<Ref<Object>>);
 
 struct OperationInfo {
     std::string name;
