@@ -1,2 +1,5 @@
-// The wobble executable: parses the command line and hands over to the host.
-int main() { return 0; }
+// The wobble executable: everything but this line lives in the app library, so tests can run
+// the command line in-process.
+#include "app/src/HeadlessHost.h"
+
+int main(int argc, char** argv) { return app::Main(argc, argv); }

@@ -1,0 +1,96 @@
+#include <charconv>
+#include <cmath>
+
+#include "app/src/HostOptions.h"
+
+namespace app {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: wobble [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
+           "              [--content DIR] [--scene INDEX|PATH] [--seed N] [--watch SPEC]...\n"
+           "              [--input FILE] [--screenshot FILE.png]\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options,
+                      std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            long long frames = 0;
+            if (!value(text)) return false;
+            if (!ParseInt(text, frames) || frames < 0 || frames > 100'000'000) {
+                error = "--frames expects a whole number of frames, not '" + text + "'";
+                return false;
+            }
+            options.frames = static_cast<int>(frames);
+            options.framesGiven = true;
+        } else if (arg == "--dt") {
+            if (!value(text)) return false;
+            if (!ParseFloat(text, options.deltaSeconds) || options.deltaSeconds <= 0.0f ||
+                options.deltaSeconds > 1.0f) {
+                error = "--dt expects seconds between 0 and 1, not '" + text + "'";
+                return false;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(text)) return false;
+            options.dataDir = text;
+        } else if (arg == "--content") {
+            if (!value(text)) return false;
+            options.contentDir = text;
+        } else if (arg == "--scene") {
+            if (!value(options.scene)) return false;
+        } else if (arg == "--seed") {
+            long long seed = 0;
+            if (!value(text)) return false;
+            if (!ParseInt(text, seed) || seed < 0) {
+                error = "--seed expects a non-negative whole number, not '" + text + "'";
+                return false;
+            }
+            options.seed = static_cast<std::uint64_t>(seed);
+        } else if (arg == "--watch") {
+            if (!value(text)) return false;
+            options.watches.push_back(text);
+        } else if (arg == "--input") {
+            if (!value(text)) return false;
+            options.inputFile = text;
+        } else if (arg == "--screenshot") {
+            if (!value(text)) return false;
+            options.screenshotFile = text;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#include "app/src/GameRuntime.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/data/ContentLibrary.h"
+#include "engine/data/ContentSceneSource.h"
+#include "engine/data/LayerTable.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PreferenceSaver.h"
+#include "engine/prefs/PreferenceStore.h"
+
+#ifndef WOBBLE_DEFAULT_CONTENT_DIR
+#define WOBBLE_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace app {
+
+namespace {
+
+engine::EngineSettings SettingsFor(const HostOptions& options) {
+    engine::EngineSettings settings;
+    if (options.seed) settings.randomSeed = *options.seed;
+    return settings;
+}
+
+}  // namespace
+
+GameRuntime::GameRuntime(const HostOptions& options)
+    : _options(options), _engine(std::make_unique<engine::Engine>(SettingsFor(options))) {
+    RegisterAllTypes();
+}
+
+GameRuntime::~GameRuntime() {
+    Shutdown();
+    // The engine goes first: its components may still reach the services while they die.
+    _engine.reset();
+    engine::Services::Withdraw(_content.get());
+    engine::Services::Withdraw(_prefs.get());
+    engine::Services::Withdraw(_layers.get());
+}
+
+bool GameRuntime::Prepare(std::string& error) {
+    _contentDir = _options.contentDir.empty() ? std::filesystem::path(WOBBLE_DEFAULT_CONTENT_DIR)
+                                              : _options.contentDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(_contentDir, ec)) {
+        error = _contentDir.string() + ": the content folder does not exist";
+        return false;
+    }
+    _dataDir = _options.dataDir.empty() ? engine::DefaultDataFolder() : _options.dataDir;
+
+    engine::LoadError loadError;
+    _layers = std::make_unique<engine::LayerTable>();
+    const std::filesystem::path layerFile = _contentDir / "layers.json";
+    if (std::filesystem::exists(layerFile, ec) && !_layers->LoadFile(layerFile, loadError)) {
+        error = loadError.ToString();
+        return false;
+    }
+    engine::Services::Provide(_layers.get());
+
+    _prefs = std::make_unique<engine::PreferenceStore>(_dataDir / "prefs.json");
+    engine::Services::Provide(_prefs.get());
+    _engine->AddSystem(std::make_unique<engine::PreferenceSaver>(*_prefs));
+
+    _content = std::make_unique<engine::ContentLibrary>(_contentDir);
+    _content->SetLayerTable(_layers.get());
+    engine::Services::Provide(_content.get());
+    _scenes = std::make_unique<engine::ContentSceneSource>(*_content);
+    if (!_scenes->LoadBuildFile(loadError) || !_scenes->ValidateAll(loadError)) {
+        error = loadError.ToString();
+        return false;
+    }
+    _engine->SetSceneSource(_scenes.get());
+    return true;
+}
+
+bool GameRuntime::LoadFirstScene(std::string& error) {
+    int index = 0;
+    const std::string& scene = _options.scene;
+    if (!scene.empty()) {
+        const char* end = scene.data() + scene.size();
+        auto [ptr, ec] = std::from_chars(scene.data(), end, index);
+        if (ec != std::errc{} || ptr != end) {
+            index = _scenes->FindScene(scene);
+            if (index < 0) {
+                // A scene file outside the build list is still a scene: validate, then build it.
+                engine::LoadError loadError;
+                if (!_content->ValidateDocument(scene, loadError) ||
+                    !_content->BuildDocument(*_engine, scene, nullptr, loadError)) {
+                    error = loadError.ToString();
+                    return false;
+                }
+                return true;
+            }
+        }
+    }
+    engine::LoadError loadError;
+    if (!_engine->LoadSceneNow(index, loadError)) {
+        error = loadError.ToString();
+        return false;
+    }
+    return true;
+}
+
+void GameRuntime::Shutdown() {
+    if (_shutDown) return;
+    _shutDown = true;
+    _engine->NotifyApplicationQuit();
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+// Everything a running game needs besides its window: the engine, its content, its services.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/src/HostOptions.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneSource.h"
+
+namespace engine {
+class ContentLibrary;
+class ContentSceneSource;
+class LayerTable;
+class PreferenceStore;
+}  // namespace engine
+
+namespace app {
+
+/// Owns the engine and the services the game reaches through the locator, in the order they
+/// must be torn down. The headless host and the window host both start the game through it, so
+/// the two run the same frames and log the same lines.
+class GameRuntime {
+public:
+    explicit GameRuntime(const HostOptions& options);
+    ~GameRuntime();
+    GameRuntime(const GameRuntime&) = delete;
+    GameRuntime& operator=(const GameRuntime&) = delete;
+
+    /// Reads and validates the content (build file, every scene and template it reaches),
+    /// opens the data folder. False with the reason when the run cannot start.
+    bool Prepare(std::string& error);
+    /// Builds the first scene (the one --scene names, else build index 0).
+    bool LoadFirstScene(std::string& error);
+
+    engine::Engine& Engine() { return *_engine; }
+    const std::filesystem::path& ContentDir() const { return _contentDir; }
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+
+    /// Ends the run the way a quitting application does: systems hear of it, the store saves.
+    void Shutdown();
+
+private:
+    HostOptions _options;
+    std::filesystem::path _contentDir;
+    std::filesystem::path _dataDir;
+    std::unique_ptr<engine::LayerTable> _layers;
+    std::unique_ptr<engine::PreferenceStore> _prefs;
+    std::unique_ptr<engine::ContentLibrary> _content;
+    std::unique_ptr<engine::ContentSceneSource> _scenes;
+    std::unique_ptr<engine::Engine> _engine;
+    bool _shutDown = false;
+};
+
+/// Registers every component type of the engine, the framework and the game (idempotent).
+void RegisterAllTypes();
+
+}  // namespace app
