@@ -1,0 +1,78 @@
+// The engine frame's own cost: idle components, template copies, steady-state allocations.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Engine.h"
+
+// Every heap allocation of the process is counted, so a benchmark can show that a steady-state
+// frame makes none. g++ cannot see that these operators pair malloc with free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class Idle : public engine::Component {};
+
+class Worker : public engine::Component {
+public:
+    float speed = 1.0f;
+    engine::Ref<engine::SceneObject> target;
+    static void Reflect(engine::TypeBuilder<Worker>& type) {
+        type.Field<&Worker::speed>("speed").Field<&Worker::target>("target");
+    }
+};
+
+void IdleFrame(benchmark::State& state) {
+    engine::RegisterType<Idle>("Idle");
+    engine::Engine engine;
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) engine.CreateObject("Idle").AddComponent<Idle>();
+    engine.Tick(1.0f / 60.0f);
+    engine.Tick(1.0f / 60.0f);
+
+    const long long before = gAllocations.load();
+    for (auto _ : state) engine.Tick(1.0f / 60.0f);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(IdleFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void InstantiateTemplate(benchmark::State& state) {
+    engine::RegisterType<Worker>("Worker");
+    engine::Engine engine;
+    engine::SceneObject& root = engine.CreateTemplateObject("Level");
+    engine::SceneObject* previous = &root;
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 1; i < count; ++i) {
+        // A level's shape: a flat list of track objects, some referring to each other.
+        engine::SceneObject& o = engine.CreateTemplateObject("Piece", &root.GetTransform());
+        o.AddComponent<Worker>()->target = *previous;
+        previous = &o;
+    }
+    for (auto _ : state) {
+        engine::SceneObject& copy = engine.Instantiate(root);
+        benchmark::DoNotOptimize(&copy);
+        state.PauseTiming();
+        engine.Destroy(copy);
+        engine.Tick(0.0f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(InstantiateTemplate)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
