@@ -1,0 +1,250 @@
+// Wobble engine — scripted pointer input for the headless host (`--input FILE`).
+#include "engine/input/InputScript.h"
+
+#include <climits>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/JsonPointer.h"
+
+namespace engine {
+
+namespace {
+
+using input_detail::AppendPointer;
+using nlohmann::json;
+
+/// Walks a parsed document and stops at the first fault, remembering where it is.
+class ScriptReader {
+public:
+    ScriptReader(std::string_view file, LoadError& error) : _file(file), _error(error) {}
+
+    bool Read(const json& root, InputScript& script);
+
+private:
+    bool Fail(std::string pointer, std::string message) {
+        _error = {std::string(_file), std::move(pointer), std::move(message)};
+        return false;
+    }
+
+    bool ReadScreen(const json& root, glm::ivec2& screen);
+    bool ReadEvent(const json& value, const std::string& pointer, ScriptedEvent& out);
+    bool ReadPosition(const json& value, const std::string& pointer, bool required,
+                      std::string_view phaseName, PointerEvent& event);
+    bool CheckSequence(const ScriptedEvent& event, const std::string& pointer);
+
+    std::string_view _file;
+    LoadError& _error;
+    int _previousFrame = 1;
+    std::map<int, int> _fingersDown;  ///< finger index -> frame it went down
+    std::optional<int> _mouseDownSince;
+};
+
+bool ScriptReader::Read(const json& root, InputScript& script) {
+    if (!root.is_object()) {
+        return Fail("", "expected an object with \"screen\" and \"events\"");
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (key != "screen" && key != "events") return Fail(AppendPointer("", key), "unknown key");
+    }
+
+    InputScript parsed;
+    if (!ReadScreen(root, parsed.screen)) return false;
+
+    const auto events = root.find("events");
+    if (events == root.end()) return Fail("/events", "required: the list of events");
+    if (!events->is_array()) return Fail("/events", "expected a list of events");
+    parsed.events.reserve(events->size());
+    for (std::size_t i = 0; i < events->size(); ++i) {
+        const std::string pointer = AppendPointer("/events", i);
+        ScriptedEvent event;
+        if (!ReadEvent((*events)[i], pointer, event)) return false;
+        if (!CheckSequence(event, pointer)) return false;
+        parsed.events.push_back(event);
+    }
+    script = std::move(parsed);
+    return true;
+}
+
+bool ScriptReader::ReadScreen(const json& root, glm::ivec2& screen) {
+    const auto value = root.find("screen");
+    if (value == root.end()) return Fail("/screen", "required: [width, height] in pixels");
+    if (!value->is_array() || value->size() != 2) {
+        return Fail("/screen", "expected [width, height] in pixels");
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const json& side = (*value)[i];
+        if (!side.is_number_integer() || side.get<std::int64_t>() < 1 ||
+            side.get<std::int64_t>() > INT_MAX) {
+            return Fail(AppendPointer("/screen", i), "expected a positive whole number of pixels");
+        }
+        screen[static_cast<glm::length_t>(i)] = static_cast<int>(side.get<std::int64_t>());
+    }
+    return true;
+}
+
+bool ScriptReader::ReadEvent(const json& value, const std::string& pointer, ScriptedEvent& out) {
+    if (!value.is_object()) return Fail(pointer, "expected an event object");
+    for (const auto& [key, member] : value.items()) {
+        if (key != "frame" && key != "finger" && key != "mouse" && key != "phase" && key != "x" &&
+            key != "y") {
+            return Fail(AppendPointer(pointer, key), "unknown key");
+        }
+    }
+
+    const auto frame = value.find("frame");
+    if (frame == value.end())
+        return Fail(pointer + "/frame", "required: the frame number (1 or more)");
+    if (!frame->is_number_integer() || frame->get<std::int64_t>() < 1 ||
+        frame->get<std::int64_t>() > INT_MAX) {
+        return Fail(pointer + "/frame", "expected a whole frame number of 1 or more");
+    }
+    out.frame = static_cast<int>(frame->get<std::int64_t>());
+
+    const bool hasFinger = value.contains("finger");
+    const bool hasMouse = value.contains("mouse");
+    if (hasFinger && hasMouse) {
+        return Fail(pointer, "an event has either \"finger\" or \"mouse\", not both");
+    }
+    if (!hasFinger && !hasMouse) return Fail(pointer, "expected \"finger\" or \"mouse\"");
+
+    PointerEvent& event = out.event;
+    std::string phaseName;
+    if (hasFinger) {
+        const json& finger = value["finger"];
+        if (!finger.is_number_integer() || finger.get<std::int64_t>() < 0 ||
+            finger.get<std::int64_t>() > INT_MAX) {
+            return Fail(pointer + "/finger", "expected a finger index of 0 or more");
+        }
+        event.device = PointerDevice::Finger;
+        event.finger = static_cast<int>(finger.get<std::int64_t>());
+        const auto phase = value.find("phase");
+        if (phase == value.end()) {
+            return Fail(pointer + "/phase", "required: \"down\", \"move\", \"up\" or \"cancel\"");
+        }
+        phaseName = phase->is_string() ? phase->get<std::string>() : std::string();
+        if (phaseName == "down") {
+            event.phase = PointerPhase::Down;
+        } else if (phaseName == "move") {
+            event.phase = PointerPhase::Move;
+        } else if (phaseName == "up") {
+            event.phase = PointerPhase::Up;
+        } else if (phaseName == "cancel") {
+            event.phase = PointerPhase::Cancel;
+        } else {
+            return Fail(pointer + "/phase", "expected \"down\", \"move\", \"up\" or \"cancel\"");
+        }
+    } else {
+        if (value.contains("phase")) {
+            return Fail(pointer + "/phase",
+                        "a mouse event gives its phase as the value of \"mouse\"");
+        }
+        const json& mouse = value["mouse"];
+        event.device = PointerDevice::Mouse;
+        phaseName = mouse.is_string() ? mouse.get<std::string>() : std::string();
+        if (phaseName == "down") {
+            event.phase = PointerPhase::Down;
+        } else if (phaseName == "move") {
+            event.phase = PointerPhase::Move;
+        } else if (phaseName == "up") {
+            event.phase = PointerPhase::Up;
+        } else {
+            return Fail(pointer + "/mouse", "expected \"down\", \"move\" or \"up\"");
+        }
+    }
+    const bool positionRequired =
+        event.phase == PointerPhase::Down || event.phase == PointerPhase::Move;
+    return ReadPosition(value, pointer, positionRequired, phaseName, event);
+}
+
+bool ScriptReader::ReadPosition(const json& value, const std::string& pointer, bool required,
+                                std::string_view phaseName, PointerEvent& event) {
+    const auto x = value.find("x");
+    const auto y = value.find("y");
+    if (x == value.end() && y == value.end() && !required) {
+        event.hasPosition = false;
+        return true;
+    }
+    const char* names[2] = {"x", "y"};
+    const char* meaning[2] = {"pixels from the left edge", "pixels from the bottom edge"};
+    const json::const_iterator members[2] = {x, y};
+    for (int i = 0; i < 2; ++i) {
+        const std::string at = pointer + "/" + names[i];
+        if (members[i] == value.end()) {
+            if (required) {
+                return Fail(at, "required for \"" + std::string(phaseName) + "\": " + meaning[i]);
+            }
+            return Fail(at, std::string("required together with \"") + names[1 - i] + "\"");
+        }
+        if (!members[i]->is_number())
+            return Fail(at, std::string("expected a number: ") + meaning[i]);
+    }
+    event.position = {x->get<float>(), y->get<float>()};
+    event.hasPosition = true;
+    return true;
+}
+
+bool ScriptReader::CheckSequence(const ScriptedEvent& scripted, const std::string& pointer) {
+    if (scripted.frame < _previousFrame) {
+        return Fail(pointer + "/frame", "frames must not decrease (the event before is at frame " +
+                                            std::to_string(_previousFrame) + ")");
+    }
+    _previousFrame = scripted.frame;
+
+    const PointerEvent& event = scripted.event;
+    if (event.device == PointerDevice::Mouse) {
+        if (event.phase == PointerPhase::Down) {
+            if (_mouseDownSince) {
+                return Fail(pointer, "the mouse button is already down (since frame " +
+                                         std::to_string(*_mouseDownSince) + ")");
+            }
+            _mouseDownSince = scripted.frame;
+        } else if (event.phase == PointerPhase::Up) {
+            if (!_mouseDownSince) return Fail(pointer, "the mouse button is not down");
+            _mouseDownSince.reset();
+        }
+        return true;
+    }
+
+    const std::string finger = "finger " + std::to_string(event.finger);
+    const auto down = _fingersDown.find(event.finger);
+    if (event.phase == PointerPhase::Down) {
+        if (down != _fingersDown.end()) {
+            return Fail(pointer, finger + " is already down (since frame " +
+                                     std::to_string(down->second) + ")");
+        }
+        _fingersDown.emplace(event.finger, scripted.frame);
+        return true;
+    }
+    if (down == _fingersDown.end()) return Fail(pointer, finger + " is not down");
+    if (event.phase != PointerPhase::Move) _fingersDown.erase(down);
+    return true;
+}
+
+}  // namespace
+
+bool ParseInputScript(std::string_view text, std::string_view file, InputScript& script,
+                      LoadError& error) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = {std::string(file), "", input_detail::JsonErrorText(e.what())};
+        return false;
+    }
+    return ScriptReader(file, error).Read(root, script);
+}
+
+bool LoadInputScript(const std::filesystem::path& file, InputScript& script, LoadError& error) {
+    std::string text;
+    if (!input_detail::ReadTextFile(file.string(), text)) {
+        error = {file.string(), "", "cannot read the file"};
+        return false;
+    }
+    return ParseInputScript(text, file.string(), script, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// Wobble engine — holds its object at one place along a spline.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/spline/Spline.h"
+
+namespace engine {
+
+/// Places its object at a fixed fraction of `_spline` with a motion offset (x along the frame's
+/// right vector, y along its up), looking along the tangent. It re-applies the placement every
+/// update, so an offset animated by a tween or a spline that moves is followed; setters place the
+/// object at once.
+class SplinePositioner : public Component {
+public:
+    Spline* GetSpline() const { return _spline.Get(); }
+    void SetSpline(Ref<Spline> spline);
+
+    /// 0..1 along the length; clamped when open, wrapped when closed.
+    float Fraction() const { return _fraction; }
+    void SetFraction(float fraction);
+
+    const glm::vec2& MotionOffset() const { return _motionOffset; }
+    void SetMotionOffset(const glm::vec2& offset);
+
+    void ApplyToTransform();
+
+    static void Reflect(TypeBuilder<SplinePositioner>& type);
+
+protected:
+    void OnStart() override { ApplyToTransform(); }
+    void OnUpdate() override { ApplyToTransform(); }
+
+private:
+    Ref<Spline> _spline;
+    float _fraction = 0.0f;
+    glm::vec2 _motionOffset{0.0f};
+};
+
+}  // namespace engine
