@@ -532,6 +532,7 @@ bool Engine::LoadSceneNow(int buildIndex, LoadError& error) {
         error = {"", "", "there is no scene at build index " + std::to_string(buildIndex)};
         return false;
     }
+    if (!_sceneSource->ValidateScene(buildIndex, error)) return false;
     // The current scene goes first; what was kept across loads stays.
     for (SceneObject* root : RootObjects())
         if (root->Space() == ObjectSpace::Scene) Destroy(*root);

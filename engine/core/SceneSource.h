@@ -27,6 +27,9 @@ public:
     /// Creates the scene's objects (they get OnCreate as they are made active). Returns false
     /// and fills `error` when the scene cannot be built; nothing is created then.
     virtual bool BuildScene(Engine& engine, int buildIndex, LoadError& error) = 0;
+    /// Checks that the scene can be built, creating nothing. The engine asks before it tears
+    /// the current scene down, so a broken scene never leaves the game with none.
+    virtual bool ValidateScene(int /*buildIndex*/, LoadError& /*error*/) { return true; }
 };
 
 }  // namespace engine

@@ -32,7 +32,9 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    /// Writes the file now. Returns false (and logs a warning) when it cannot be written.
+    /// Writes the file now. Returns false (and logs a warning) when it cannot be written. A
+    /// store that found its file unreadable and could not move it aside never writes, so the
+    /// old file is not overwritten.
     bool Save();
     /// Saves when the store changed and at least `minInterval` seconds of real time passed since
     /// the last write. Called by the engine at the end of every frame.
@@ -44,10 +46,13 @@ public:
 
 private:
     void Load();
+    void MoveAside(std::string_view reason);
 
     std::filesystem::path _file;
     std::map<std::string, std::int32_t, std::less<>> _values;
     bool _dirty = false;
+    bool _saveBlocked = false;
+    bool _warnedSaveFailure = false;  ///< one warning per run of failed saves, not one a second
     double _lastSave = -1.0e9;
 };
 

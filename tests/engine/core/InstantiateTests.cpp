@@ -122,6 +122,13 @@ TEST_F(InstantiateFixture, SceneLoadsReplaceTheSceneAndKeepPersistentObjects) {
             e.CreateObject(index == 0 ? "Startup" : "Game");
             return true;
         }
+        bool ValidateScene(int index, LoadError& error) override {
+            if (index == 1 && failSecond) {
+                error = {"scenes/game.json", "/objects/0", "broken"};
+                return false;
+            }
+            return true;
+        }
         bool failSecond = false;
     } source;
     engine.SetSceneSource(&source);
@@ -139,6 +146,7 @@ TEST_F(InstantiateFixture, SceneLoadsReplaceTheSceneAndKeepPersistentObjects) {
     source.failSecond = true;
     EXPECT_FALSE(engine.LoadSceneNow(1, error));
     EXPECT_EQ(error.ToString(), "scenes/game.json: /objects/0: broken");
+    EXPECT_NE(engine.FindObject("Game"), nullptr) << "a broken scene leaves the current one";
     EXPECT_FALSE(engine.LoadSceneNow(5, error));
 }
 

@@ -1,0 +1,219 @@
+// Wobble engine — the preference store: 32-bit integers by text key, persisted to a JSON file.
+#include "engine/prefs/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+/// Parses the file's text into values; false when it is not an object of 32-bit integers.
+bool ParseValues(const std::string& text, std::map<std::string, std::int32_t, std::less<>>& out,
+                 std::string& reason) {
+    Json json = Json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        reason = "invalid JSON";
+        return false;
+    }
+    if (!json.is_object()) {
+        reason = "not a JSON object";
+        return false;
+    }
+    for (const auto& [key, value] : json.items()) {
+        bool fits = false;
+        if (value.is_number_unsigned())
+            fits = value.get<std::uint64_t>() <=
+                   static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+        else if (value.is_number_integer())
+            fits = value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                   value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+        if (!fits) {
+            reason = "the value of \"" + key + "\" is not a 32-bit integer";
+            return false;
+        }
+        out[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+    }
+    return true;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore() = default;
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+    Load();
+}
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? defaultValue : it->second;
+}
+
+void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        _values.emplace(std::string(key), value);
+        _dirty = true;
+    } else if (it->second != value) {
+        it->second = value;
+        _dirty = true;
+    }
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return _values.contains(key);
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return;
+    _values.erase(it);
+    _dirty = true;
+}
+
+void PreferenceStore::DeleteAll() {
+    if (_values.empty()) return;
+    _values.clear();
+    _dirty = true;
+}
+
+void PreferenceStore::Load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(_file, ec)) return;
+    std::ifstream in(_file, std::ios::binary);
+    std::ostringstream buffer;
+    if (in) buffer << in.rdbuf();
+    if (!in || in.bad()) {
+        // Unreadable is not corrupt: the data may be fine, so it must not be overwritten.
+        _saveBlocked = true;
+        Log::Warning("PreferenceStore: cannot read " + _file.string() +
+                     "; starting empty and leaving the file untouched");
+        return;
+    }
+    std::string reason;
+    std::map<std::string, std::int32_t, std::less<>> values;
+    if (ParseValues(buffer.str(), values, reason)) {
+        _values = std::move(values);
+        return;
+    }
+    MoveAside(reason);
+}
+
+void PreferenceStore::MoveAside(std::string_view reason) {
+    const std::string base = _file.string() + ".corrupt-" + Timestamp();
+    std::filesystem::path aside = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    std::filesystem::rename(_file, aside, ec);
+    if (ec) {
+        ec.clear();
+        std::filesystem::copy_file(_file, aside, ec);
+    }
+    if (ec) {
+        _saveBlocked = true;
+        Log::Warning("PreferenceStore: " + _file.string() + " is unreadable (" +
+                     std::string(reason) + ") and could not be moved aside (" + ec.message() +
+                     "); starting empty without saving over it");
+        return;
+    }
+    Log::Warning("PreferenceStore: " + _file.string() + " was unreadable (" + std::string(reason) +
+                 "); moved it to " + aside.string() + " and started empty");
+}
+
+bool PreferenceStore::Save() {
+    if (_file.empty()) {
+        _dirty = false;
+        return true;
+    }
+    auto fail = [this](const std::string& what) {
+        if (!_warnedSaveFailure)
+            Log::Warning("PreferenceStore: could not save " + _file.string() + ": " + what);
+        _warnedSaveFailure = true;
+        return false;
+    };
+    if (_saveBlocked) return fail("the existing file could not be read or moved aside");
+
+    std::error_code ec;
+    if (_file.has_parent_path()) {
+        std::filesystem::create_directories(_file.parent_path(), ec);
+        if (ec) return fail(ec.message());
+    }
+
+    Json json = Json::object();
+    for (const auto& [key, value] : _values) json[key] = value;
+    const std::string text = json.dump(2) + "\n";
+
+    // Write beside the file, make it durable, then rename over the old one: rename is atomic,
+    // so a crash leaves either the old file or the new one, never a torn one.
+    const std::filesystem::path temporary = _file.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(std::strerror(errno));
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    if (::close(fd) != 0 || !written) {
+        std::filesystem::remove(temporary, ec);
+        return fail(std::strerror(written ? errno : writeErrno));
+    }
+    std::filesystem::rename(temporary, _file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return fail(ec.message());
+    }
+    // Make the rename itself durable.
+    const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : ".";
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    _dirty = false;
+    _warnedSaveFailure = false;
+    return true;
+}
+
+void PreferenceStore::SaveIfDue(double realTimeSeconds, double minInterval) {
+    if (!_dirty || realTimeSeconds - _lastSave < minInterval) return;
+    // A failed attempt counts too: retrying every frame would not help and would spin the disk.
+    _lastSave = realTimeSeconds;
+    Save();
+}
+
+}  // namespace engine

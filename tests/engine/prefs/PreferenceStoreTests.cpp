@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PreferenceSaver.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A fresh folder per test, removed afterwards.
+struct PrefsFixture : ::testing::Test {
+    PrefsFixture() {
+        folder = fs::temp_directory_path() /
+                 ("wobble-prefs-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = folder / "prefs.json";
+    }
+    ~PrefsFixture() override { fs::remove_all(folder); }
+
+    void Write(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<fs::path> Files() const {
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(PrefsFixture, ValuesSurviveASaveAndAReload) {
+    {
+        PreferenceStore store(file);
+        store.SetInt("CurrentLevel", 7);
+        store.SetInt("Min", std::numeric_limits<std::int32_t>::min());
+        store.SetInt("Max", std::numeric_limits<std::int32_t>::max());
+        store.SetInt("Gone", 1);
+        store.DeleteKey("Gone");
+        EXPECT_TRUE(store.IsDirty());
+        ASSERT_TRUE(store.Save());
+        EXPECT_FALSE(store.IsDirty());
+    }
+    PreferenceStore reloaded(file);
+    EXPECT_EQ(reloaded.GetInt("CurrentLevel"), 7);
+    EXPECT_EQ(reloaded.GetInt("Min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(reloaded.GetInt("Max"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_FALSE(reloaded.HasKey("Gone"));
+    EXPECT_FALSE(reloaded.IsDirty());
+    EXPECT_EQ(Files(), std::vector<fs::path>{file});  // no temporary left behind
+}
+
+TEST_F(PrefsFixture, AHandWrittenFileIsRead) {
+    Write(file, R"({"CurrentLevel": 7, "Sound": 1})");
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 7);
+    EXPECT_EQ(store.GetInt("Sound"), 1);
+}
+
+TEST(PreferenceStore, AbsentKeysReadAsTheDefaultAndPresentOnesAsStored) {
+    PreferenceStore store;
+    store.SetInt("Zero", 0);
+    store.SetInt("Five", 5);
+    struct Case {
+        const char* key;
+        std::optional<std::int32_t> defaultValue;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"Missing", std::nullopt, 0}, {"Missing", 1, 1}, {"Missing", -3, -3}, {"Zero", 1, 0},
+        {"Five", std::nullopt, 5},    {"Five", 9, 5},
+    };
+    for (const Case& c : cases) {
+        const std::int32_t value =
+            c.defaultValue ? store.GetInt(c.key, *c.defaultValue) : store.GetInt(c.key);
+        EXPECT_EQ(value, c.expected) << c.key;
+    }
+    EXPECT_TRUE(store.HasKey("Zero"));
+    EXPECT_FALSE(store.HasKey("Missing"));
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("Five"));
+    EXPECT_TRUE(store.Save());  // memory-only: nothing to write, still a success
+}
+
+TEST(PreferenceStore, OnlyARealChangeMakesTheStoreDirty) {
+    PreferenceStore store;
+    store.SetInt("A", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("A", 1);
+    store.DeleteKey("Missing");
+    EXPECT_FALSE(store.IsDirty());
+    store.SetInt("A", 2);
+    EXPECT_TRUE(store.IsDirty());
+}
+
+TEST_F(PrefsFixture, AMissingFileIsAnEmptyStoreWithoutWarningAndSavingMakesTheFolder) {
+    ScopedLogCapture log;
+    const fs::path nested = folder / "deeper" / "wobble" / "prefs.json";
+    PreferenceStore store(nested);
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_TRUE(log.Entries().empty());
+    store.SetInt("Level", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(nested).GetInt("Level"), 3);
+}
+
+TEST_F(PrefsFixture, AnUnreadableFileIsKeptAsideUnderANewNameAndTheStoreStartsEmpty) {
+    const char* garbage[] = {
+        "this is not json",
+        "",
+        "[1, 2, 3]",
+        R"({"CurrentLevel": 1.5})",
+        R"({"CurrentLevel": "7"})",
+        R"({"CurrentLevel": true})",
+        R"({"CurrentLevel": 2147483648})",
+        R"({"CurrentLevel": -2147483649})",
+        R"({"CurrentLevel": {"nested": 1}})",
+    };
+    for (const char* text : garbage) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Write(file, text);
+        ScopedLogCapture log;
+        PreferenceStore store(file);
+        EXPECT_TRUE(store.Values().empty()) << text;
+
+        // The original bytes are still on disk, under the name the warning gives.
+        std::vector<fs::path> files = Files();
+        ASSERT_EQ(files.size(), 1u) << text;
+        const fs::path aside = files[0];
+        EXPECT_EQ(aside.filename().string().rfind("prefs.json.corrupt-", 0), 0u) << aside;
+        EXPECT_EQ(Read(aside), text);
+        ASSERT_EQ(log.Entries().size(), 1u) << text;
+        EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+        EXPECT_NE(log.Entries()[0].message.find(aside.string()), std::string::npos)
+            << log.Entries()[0].message;
+
+        // Saving afterwards writes a new file beside it and leaves the kept one alone.
+        store.SetInt("CurrentLevel", 2);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(Read(aside), text);
+        EXPECT_EQ(PreferenceStore(file).GetInt("CurrentLevel"), 2);
+    }
+}
+
+TEST_F(PrefsFixture, TwoCorruptFilesInOneSecondKeepBoth) {
+    Write(file, "first");
+    { PreferenceStore store(file); }
+    Write(file, "second");
+    { PreferenceStore store(file); }
+    std::vector<std::string> kept;
+    for (const fs::path& path : Files()) kept.push_back(Read(path));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(PrefsFixture, SaveIfDueWritesAChangedStoreAtMostOnceASecond) {
+    PreferenceStore store(file);
+    store.SaveIfDue(0.0);
+    EXPECT_FALSE(fs::exists(file));  // nothing changed, nothing written
+
+    store.SetInt("A", 1);
+    store.SaveIfDue(10.0);
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 1);
+
+    store.SetInt("A", 2);
+    store.SaveIfDue(10.5);
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 1);
+    EXPECT_TRUE(store.IsDirty());
+    store.SaveIfDue(10.99);
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 1);
+    store.SaveIfDue(11.0);
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 2);
+    EXPECT_FALSE(store.IsDirty());
+}
+
+TEST_F(PrefsFixture, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
+    {
+        PreferenceStore store(file);
+        store.SetInt("A", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string before = Read(file);
+    // A directory where the temporary file should go makes the write fail.
+    fs::create_directory(file.string() + ".tmp");
+    ScopedLogCapture log;
+    PreferenceStore store(file);
+    store.SetInt("A", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_EQ(Read(file), before);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Entries().size(), 1u);  // one warning, not one per attempt
+
+    fs::remove(file.string() + ".tmp");
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 2);
+    EXPECT_EQ(Files(), std::vector<fs::path>{file});
+}
+
+TEST_F(PrefsFixture, AStaleTemporaryFromACrashedSaveIsReplaced) {
+    Write(file.string() + ".tmp", "{\"half");
+    PreferenceStore store(file);
+    store.SetInt("A", 4);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Files(), std::vector<fs::path>{file});
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 4);
+}
+
+TEST_F(PrefsFixture, TheSaverWritesAtTheEndOfAFrameAndAtOnceOnPauseAndQuit) {
+    PreferenceStore store(file);
+    Engine engine;
+    engine.AddSystem(std::make_unique<PreferenceSaver>(store));
+
+    store.SetInt("A", 1);
+    engine.Tick(0.1f);
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 1);
+
+    store.SetInt("A", 2);
+    engine.Tick(0.1f);  // within the second: not yet
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 1);
+    engine.NotifyApplicationPause(true);
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 2);
+
+    store.SetInt("A", 3);
+    engine.NotifyApplicationPause(false);
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 2);
+    engine.NotifyApplicationQuit();
+    EXPECT_EQ(PreferenceStore(file).GetInt("A"), 3);
+}
+
+TEST(DataFolder, FollowsXdgDataHomeAndFallsBackToTheHomeFolder) {
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> xdg =
+        savedXdg ? std::optional<std::string>(savedXdg) : std::nullopt;
+    const char* savedHome = std::getenv("HOME");
+    const std::optional<std::string> home =
+        savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
+
+    ::setenv("HOME", "/home/player", 1);
+    ::setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(DefaultDataFolder(), fs::path("/data/xdg/wobble"));
+    ::setenv("XDG_DATA_HOME", "relative/not/allowed", 1);
+    EXPECT_EQ(DefaultDataFolder(), fs::path("/home/player/.local/share/wobble"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DefaultDataFolder(), fs::path("/home/player/.local/share/wobble"));
+
+    if (xdg) ::setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+    if (home)
+        ::setenv("HOME", home->c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace engine::testing
