@@ -1,14 +1,20 @@
-# wobble_module(<target> DIR <folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# wobble_module(<target> DIR <folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...]
+#               [EXCLUDE <subfolders>...])
 #
 # One static library per module folder. Sources are globbed so that adding a
 # class is adding its .h/.cpp pair; CONFIGURE_DEPENDS re-globs on every build.
+# EXCLUDE names subfolders (relative to DIR) that are libraries of their own,
+# such as a back end that links SDL and GL while its module stays free of them.
 # Headers are included by their path from the repository root
 # ("engine/core/SceneObject.h"), so the root is the one include directory.
 function(wobble_module target)
-    cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.h)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${ARG_DIR}/${excluded}/")
+    endforeach()
     if(NOT sources)
         # A module that has no sources yet (or only headers) is an interface target,
         # so dependants can name it before it is written.
@@ -36,5 +42,5 @@ function(wobble_test target)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} wobble_testing GTest::gtest GTest::gmock
                                             wobble_warnings)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "WOBBLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        PROPERTIES ENVIRONMENT "WOBBLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};WOBBLE_SOUND_DIR=${WOBBLE_SOUND_DIR}")
 endfunction()
