@@ -1,0 +1,19 @@
+// Wobble — registration of the game-flow components with the reflection registry.
+#include "game/flow/FlowTypes.h"
+
+#include "engine/core/TypeInfo.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelTimerDebug.h"
+
+namespace tz::vesk::game {
+
+void RegisterFlowTypes() {
+    engine::RegisterType<Level>("Level");
+    engine::RegisterType<LevelManager>("LevelManager");
+    engine::RegisterType<LevelTimerDebug>("LevelTimerDebug");
+    engine::RegisterType<::GameManager>("GameManager");
+}
+
+}  // namespace tz::vesk::game

@@ -1,0 +1,287 @@
+// Wobble — one event of the game event bus: an ordered list of (subscriber, operation) handlers.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/ObjectRegistry.h"
+
+namespace tz::vesk::game {
+
+class GameEvents;
+
+namespace bus_detail {
+
+/// A handler list that was replaced and may still be walked by a dispatch in flight.
+struct RetiredList {
+    RetiredList* nextRetired = nullptr;
+    virtual ~RetiredList() = default;
+};
+
+// Who may free a replaced list, and when. The bus has a home thread (the first thread that
+// uses it: the engine's main thread in the game), on which every publisher and subscriber of the
+// game runs. Reads on the home thread are counted in a plain thread-local counter, so the common
+// path costs no atomic read-modify-write; reads on any other thread are counted in
+// `readsInFlight`. Only the home thread frees, between its own reads, and only while no other
+// thread is reading (see FreeUnreachable). Lists replaced by other threads wait for the home
+// thread's next read to end.
+enum class ThreadRole : std::uint8_t { Unknown, Home, Other };
+
+inline std::atomic<bool> homeClaimed{false};
+constinit inline thread_local ThreadRole threadRole = ThreadRole::Unknown;
+constinit inline thread_local int homeReads = 0;
+// Every operation on these two is sequentially consistent: the argument that a retired list is
+// unreachable rests on one total order of "read begins", "list replaced", "stack taken" and
+// "reads in flight counted".
+inline std::atomic<int> readsInFlight{0};
+inline std::atomic<RetiredList*> retired{nullptr};
+
+/// Frees the retired lists when no other thread is reading. Home thread, outside any read.
+void FreeUnreachable();
+ThreadRole ClaimThreadRole();
+
+/// Marks the lifetime of one read of a handler list (a dispatch, or a writer copying the list).
+/// Replaced lists are freed only when no read that may hold them is in flight on any thread, so
+/// a dispatch keeps walking its own snapshot however the list changes under it.
+class ReadScope {
+public:
+    ReadScope() noexcept {
+        if (threadRole == ThreadRole::Unknown) threadRole = ClaimThreadRole();
+        if (threadRole == ThreadRole::Home) {
+            ++homeReads;
+        } else {
+            readsInFlight.fetch_add(1);
+        }
+    }
+    ~ReadScope() {
+        if (threadRole == ThreadRole::Home) {
+            if (--homeReads == 0 && retired.load(std::memory_order_relaxed)) FreeUnreachable();
+        } else {
+            readsInFlight.fetch_sub(1);
+        }
+    }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+};
+
+/// Hands a replaced list over for freeing once every read in flight has ended. Call inside a
+/// ReadScope.
+void Retire(RetiredList* list);
+
+/// Retired lists waiting for the reads in flight to end (tests).
+std::size_t RetiredCount();
+
+/// Bytes of a member-function pointer: the operation half of a handler's identity.
+using MethodBits = std::array<std::uintptr_t, 2>;
+
+}  // namespace bus_detail
+
+/// One event of the bus. Anyone may add and remove handlers; only GameEvents publishes.
+///
+/// A handler is a subscriber (any engine Object: component or scene object, held by id) and one
+/// of its member functions. Two handlers are equal when both halves are. Handlers run in the
+/// order they were added; a handler added twice runs twice; removal takes out the last equal
+/// occurrence. A handler whose subscriber has been destroyed is skipped and dropped.
+///
+/// The list is immutable once installed: adding and removing build a new list and install it with
+/// a compare-and-swap (retried when another writer got in first), so a dispatch walks the list it
+/// read at its start, and changes made meanwhile, from its own handlers or from other threads,
+/// count from the next publication. Publishing reads only, and allocates nothing.
+template <class... Args>
+class GameEvent {
+public:
+    constexpr GameEvent() noexcept = default;
+    ~GameEvent() { delete _list.load(std::memory_order_acquire); }
+    GameEvent(const GameEvent&) = delete;
+    GameEvent& operator=(const GameEvent&) = delete;
+
+    /// Appends the handler (subscriber, Operation). The operation is a template argument so that
+    /// publishing calls it directly: `OnGameStart.Add<&LevelTimerDebug::OnGameStart>(*this)`.
+    template <auto Operation, class T>
+    void Add(T& subscriber) {
+        Append(MakeHandler<T>(subscriber, Operation, &CallFixed<T, Operation>));
+    }
+
+    /// The same for an operation chosen at run time; equal to the form above for the same
+    /// subscriber and operation, so either may remove what the other added.
+    template <class T>
+    void Add(T& subscriber, void (std::type_identity_t<T>::*operation)(Args...)) {
+        Append(MakeHandler<T>(subscriber, operation, &Call<T>));
+    }
+
+    template <auto Operation, class T>
+    void Remove(T& subscriber) {
+        Remove(subscriber, static_cast<Method<T>>(Operation));
+    }
+
+    /// Takes out the last handler equal to (subscriber, operation); does nothing when none is.
+    template <class T>
+    void Remove(T& subscriber, void (std::type_identity_t<T>::*operation)(Args...)) {
+        const Handler handler = MakeHandler<T>(subscriber, operation, nullptr);
+        Edit([&](const List* current) -> const List* {
+            if (!current) return current;
+            const auto& items = current->handlers;
+            for (std::size_t i = items.size(); i-- > 0;) {
+                if (!(items[i] == handler)) continue;
+                if (items.size() == 1) return nullptr;
+                auto* next = new List;
+                next->handlers.reserve(items.size() - 1);
+                next->handlers.insert(next->handlers.end(), items.begin(),
+                                      items.begin() + static_cast<std::ptrdiff_t>(i));
+                next->handlers.insert(next->handlers.end(),
+                                      items.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                      items.end());
+                return next;
+            }
+            return current;
+        });
+    }
+
+    /// Handlers in the list now, dead subscribers not yet dropped included.
+    std::size_t HandlerCount() const {
+        bus_detail::ReadScope scope;
+        const List* list = _list.load(std::memory_order_seq_cst);
+        return list ? list->handlers.size() : 0;
+    }
+
+    template <class T>
+    bool Contains(const T& subscriber, void (std::type_identity_t<T>::*operation)(Args...)) const {
+        const Handler handler = MakeHandler<T>(subscriber, operation, nullptr);
+        bus_detail::ReadScope scope;
+        const List* list = _list.load(std::memory_order_seq_cst);
+        if (!list) return false;
+        for (const Handler& h : list->handlers)
+            if (h == handler) return true;
+        return false;
+    }
+
+private:
+    friend class GameEvents;
+
+    using Thunk = void (*)(engine::Object& subscriber, const bus_detail::MethodBits& method,
+                           Args... args);
+
+    struct Handler {
+        engine::ObjectId subscriber;
+        Thunk thunk = nullptr;  ///< how to call; not part of the identity
+        bus_detail::MethodBits method{};
+
+        bool operator==(const Handler& other) const {
+            return subscriber == other.subscriber && method == other.method;
+        }
+    };
+
+    struct List final : bus_detail::RetiredList {
+        std::vector<Handler> handlers;
+    };
+
+    template <class T>
+    using Method = void (T::*)(Args...);
+
+    template <class T>
+    static void Call(engine::Object& subscriber, const bus_detail::MethodBits& bits, Args... args) {
+        Method<T> method;
+        std::memcpy(&method, bits.data(), sizeof(method));
+        (static_cast<T&>(subscriber).*method)(args...);
+    }
+
+    template <class T, auto Operation>
+    static void CallFixed(engine::Object& subscriber, const bus_detail::MethodBits& /*bits*/,
+                          Args... args) {
+        (static_cast<T&>(subscriber).*Operation)(args...);
+    }
+
+    template <class T>
+    static Handler MakeHandler(const T& subscriber, Method<T> operation, Thunk thunk) {
+        static_assert(std::is_base_of_v<engine::Object, T>,
+                      "bus subscribers are engine objects (components or scene objects)");
+        static_assert(sizeof(Method<T>) <= sizeof(bus_detail::MethodBits));
+        Handler handler;
+        handler.subscriber = subscriber.Id();
+        handler.thunk = thunk;
+        std::memcpy(handler.method.data(), &operation, sizeof(operation));
+        return handler;
+    }
+
+    void Append(const Handler& handler) {
+        Edit([&](const List* current) {
+            auto* next = new List;
+            if (current) {
+                next->handlers.reserve(current->handlers.size() + 1);
+                next->handlers = current->handlers;
+            }
+            next->handlers.push_back(handler);
+            return next;
+        });
+    }
+
+    /// Builds a new list from the installed one and installs it; `edit` returns the list it was
+    /// given when nothing changes.
+    template <class Editor>
+    void Edit(Editor&& edit) {
+        bus_detail::ReadScope scope;
+        List* current = _list.load(std::memory_order_seq_cst);
+        for (;;) {
+            const List* made = edit(current);
+            if (made == current) return;
+            List* next = const_cast<List*>(made);
+            if (_list.compare_exchange_weak(current, next, std::memory_order_seq_cst)) {
+                if (current) bus_detail::Retire(current);
+                return;
+            }
+            delete next;  // another writer got in first: rebuild from its list
+        }
+    }
+
+    void Publish(Args... args) const {
+        bus_detail::ReadScope scope;
+        const List* list = _list.load(std::memory_order_seq_cst);
+        if (!list) return;
+        const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();
+        bool sawDead = false;
+        for (const Handler& handler : list->handlers) {
+            engine::Object* subscriber = registry.Resolve(handler.subscriber);
+            if (!subscriber) {
+                sawDead = true;
+                continue;
+            }
+            handler.thunk(*subscriber, handler.method, args...);
+        }
+        if (sawDead) const_cast<GameEvent*>(this)->DropDeadSubscribers();
+    }
+
+    void DropDeadSubscribers() {
+        Edit([](const List* current) -> const List* {
+            if (!current) return current;
+            const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();
+            auto* next = new List;
+            for (const Handler& h : current->handlers)
+                if (registry.Resolve(h.subscriber)) next->handlers.push_back(h);
+            if (next->handlers.size() == current->handlers.size()) {
+                delete next;
+                return current;
+            }
+            if (next->handlers.empty()) {
+                delete next;
+                return nullptr;
+            }
+            return next;
+        });
+    }
+
+    void Clear() {
+        bus_detail::ReadScope scope;
+        if (List* old = _list.exchange(nullptr, std::memory_order_seq_cst)) bus_detail::Retire(old);
+    }
+
+    /// Null is the empty list, so publishing an event nobody listens to touches one pointer.
+    std::atomic<List*> _list{nullptr};
+};
+
+}  // namespace tz::vesk::game

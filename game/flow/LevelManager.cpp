@@ -1,0 +1,120 @@
+// Wobble — loads levels from an ordered list of templates and keeps the player's progress.
+#include "game/flow/LevelManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/core/TextFormat.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/flow/GameEvents.h"
+
+namespace tz::vesk::game {
+
+void LevelManager::OnStart() {
+    InitializeLevelManager();
+}
+
+void LevelManager::OnDestroy() {
+    GameEvents::OnNextLevelClicked.Remove<&LevelManager::NextLevel>(*this);
+    GameEvents::OnRestartLevelClicked.Remove<&LevelManager::RestartLevel>(*this);
+}
+
+void LevelManager::InitializeLevelManager() {
+    const auto* store = engine::Services::Get<engine::PreferenceStore>();
+    actualLevelIndex = store ? store->GetInt(CURRENT_LEVEL_KEY, 0) : 0;
+    if (levelPrefabs.empty()) {
+        engine::Log::Warning("LevelManager: No level prefabs assigned!");
+        return;
+    }
+    LoadLevel(actualLevelIndex);
+    GameEvents::OnNextLevelClicked.Add<&LevelManager::NextLevel>(*this);
+    GameEvents::OnRestartLevelClicked.Add<&LevelManager::RestartLevel>(*this);
+}
+
+void LevelManager::LoadLevel(int levelIndex) {
+    engine::Engine& engine = GetEngine();
+    // The old copy keeps running (and stays subscribed) until the end of this frame; the refs
+    // to it go null by themselves then.
+    if (engine::SceneObject* old = _levelInstance.Get()) engine.Destroy(*old);
+
+    actualLevelIndex = levelIndex;
+    // Truncating remainder: the sign follows levelIndex. The game never stores a negative index.
+    currentLevelIndex = levelIndex % static_cast<int>(levelPrefabs.size());
+
+    const engine::SceneObject* prefab =
+        currentLevelIndex >= 0 ? levelPrefabs[static_cast<std::size_t>(currentLevelIndex)].Get()
+                               : nullptr;
+    if (!prefab) {
+        engine::Log::Error(
+            engine::Format("LevelManager: Level prefab at index {0} is null!", currentLevelIndex));
+        return;
+    }
+
+    engine::SceneObject* parent = levelParent.Get();
+    engine::SceneObject& copy =
+        engine.Instantiate(*prefab, parent ? &parent->GetTransform() : nullptr);
+    _levelInstance = copy;
+    Level* level = copy.GetComponent<Level>();
+    if (!level) level = copy.GetComponentInChildren<Level>(true);
+    currentLevel = level;
+    if (level) level->ActivateLevel();
+
+    StartRoutine(PublishLevelLoadedNextFrame(levelIndex));
+}
+
+engine::Routine LevelManager::PublishLevelLoadedNextFrame(int levelIndex) {
+    // Gives the new level's components their start phase first, so they hear the event.
+    co_await engine::WaitFrames{1};
+    GameEvents::InvokeLevelLoaded(levelIndex);
+}
+
+void LevelManager::StoreProgress(int levelIndex) {
+    if (auto* store = engine::Services::Get<engine::PreferenceStore>()) {
+        store->SetInt(CURRENT_LEVEL_KEY, levelIndex);
+        store->Save();
+    }
+}
+
+void LevelManager::NextLevel() {
+    const int next = actualLevelIndex + 1;
+    StoreProgress(next);
+    LoadLevel(next);
+}
+
+void LevelManager::RestartLevel() {
+    LoadLevel(actualLevelIndex);
+}
+
+void LevelManager::ResetProgress() {
+    actualLevelIndex = 0;
+    StoreProgress(0);
+    LoadLevel(0);
+}
+
+void LevelManager::OnLevelComplete() {
+    if (Level* level = currentLevel.Get()) level->OnLevelComplete();
+    NextLevel();
+}
+
+void LevelManager::LoadSpecificLevel(int levelNumber) {
+    // A template has no level number to match against, so the walk never finds one.
+    engine::Log::Warning(engine::Format("LevelManager: Level {0} not found!", levelNumber));
+}
+
+void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& type) {
+    type.Field<&LevelManager::levelPrefabs>("levelPrefabs")
+        .Field<&LevelManager::levelParent>("levelParent")
+        .State<&LevelManager::currentLevel>("currentLevel")
+        .State<&LevelManager::currentLevelIndex>("currentLevelIndex")
+        .State<&LevelManager::actualLevelIndex>("actualLevelIndex")
+        .Property("TotalLevels",
+                  [](const engine::Component& c) {
+                      return engine::ToText(static_cast<const LevelManager&>(c).TotalLevels());
+                  })
+        .Operation<&LevelManager::NextLevel>("NextLevel")
+        .Operation<&LevelManager::RestartLevel>("RestartLevel")
+        .Operation<&LevelManager::ResetProgress>("ResetProgress")
+        .Operation<&LevelManager::OnLevelComplete>("OnLevelComplete");
+}
+
+}  // namespace tz::vesk::game

@@ -1,0 +1,291 @@
+// Wobble — tests of the game event bus: order, duplicates, removal, snapshots, dead subscribers.
+#include "game/flow/GameEvents.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+namespace tz::vesk::game {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+/// A subscriber that writes "<name>.<operation>" into a shared journal.
+class Listener : public engine::Object {
+public:
+    Listener(std::string name, std::vector<std::string>& journal)
+        : _name(std::move(name)), _journal(journal) {}
+
+    void Ping() { Write("ping"); }
+    void Pong() { Write("pong"); }
+    void OnLevel(int index) { Write("level " + std::to_string(index)); }
+    void OnToggle(bool open) { Write(open ? "open" : "closed"); }
+    void OnSound(Sounds sound) { Write("sound " + std::to_string(static_cast<int>(sound))); }
+    void OnShake(float intensity, float frequency) {
+        Write("shake " + std::to_string(intensity) + " " + std::to_string(frequency));
+    }
+    /// Runs `action` once, the next time Ping is published, before writing.
+    void PingAndThen() {
+        Write("ping");
+        if (auto action = std::exchange(_onPing, nullptr)) action();
+    }
+    void Throw() { throw std::runtime_error("handler failed"); }
+
+    std::function<void()> _onPing;
+
+private:
+    void Write(const std::string& what) { _journal.push_back(_name + "." + what); }
+
+    std::string _name;
+    std::vector<std::string>& _journal;
+};
+
+class GameEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override { GameEvents::Reset(); }
+    void TearDown() override { GameEvents::Reset(); }
+
+    std::unique_ptr<Listener> Make(std::string name) {
+        return std::make_unique<Listener>(std::move(name), journal);
+    }
+
+    std::vector<std::string> journal;
+    engine::ScopedLogCapture log;
+};
+
+TEST_F(GameEventsTest, PublishersLogTheirLinesAndPassArgumentsUnchanged) {
+    auto a = Make("a");
+    GameEvents::OnLevelLoaded.Add(*a, &Listener::OnLevel);
+    GameEvents::OnSettingsPanelToggled.Add(*a, &Listener::OnToggle);
+    GameEvents::OnPlaySounds.Add(*a, &Listener::OnSound);
+    GameEvents::OnCameraShake.Add(*a, &Listener::OnShake);
+
+    struct Case {
+        std::function<void()> publish;
+        std::vector<std::string> lines;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {[] { GameEvents::InvokeGameStart(); }, {"GameEvents: InvokeGameStart called"}, {}},
+        {[] { GameEvents::InvokeGameOver(); }, {}, {}},
+        {[] { GameEvents::InvokeLevelSuccess(); }, {}, {}},
+        {[] { GameEvents::InvokeLevelLoaded(7); },
+         {"GameEvents: InvokeLevelLoaded called with levelIndex: 7"},
+         {"a.level 7"}},
+        {[] { GameEvents::InvokeLevelLoaded(-3); },
+         {"GameEvents: InvokeLevelLoaded called with levelIndex: -3"},
+         {"a.level -3"}},
+        {[] { GameEvents::InvokeSettingsPanelToggled(false); },
+         {"GameEvents: InvokeSettingsPanelToggled called with isOpen: False"},
+         {"a.closed"}},
+        {[] { GameEvents::InvokeSettingsPanelToggled(true); },
+         {"GameEvents: InvokeSettingsPanelToggled called with isOpen: True"},
+         {"a.open"}},
+        {[] { GameEvents::InvokePlaySounds(Sounds::Diamond); }, {}, {"a.sound 5"}},
+        {[] { GameEvents::InvokeCameraShake(0.25f, 40.0f); }, {}, {"a.shake 0.250000 40.000000"}},
+        {[] { GameEvents::InvokeCollectDiamond(); }, {}, {}},
+        {[] { GameEvents::InvokeNextLevelClicked(); }, {}, {}},
+        {[] { GameEvents::InvokeRestartLevelClicked(); }, {}, {}},
+        {[] { GameEvents::InvokeCameraShakeStop(); }, {}, {}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        log.Clear();
+        journal.clear();
+        cases[i].publish();
+        std::vector<std::string> lines;
+        for (const auto& entry : log.Entries()) {
+            EXPECT_EQ(entry.level, engine::LogLevel::Info) << "case " << i;
+            lines.push_back(entry.message);
+        }
+        EXPECT_EQ(lines, cases[i].lines) << "case " << i;
+        EXPECT_EQ(journal, cases[i].calls) << "case " << i;
+    }
+}
+
+TEST_F(GameEventsTest, HandlersRunInOrderOncePerOccurrenceAndRemovalTakesTheLast) {
+    auto a = Make("a");
+    auto b = Make("b");
+    GameEvents::OnGameOver.Add(*a, &Listener::Ping);
+    GameEvents::OnGameOver.Add(*b, &Listener::Ping);
+    GameEvents::OnGameOver.Add(*a, &Listener::Ping);
+    GameEvents::InvokeGameOver();
+    EXPECT_THAT(journal, ElementsAre("a.ping", "b.ping", "a.ping"));
+
+    journal.clear();
+    GameEvents::OnGameOver.Remove(*a, &Listener::Ping);
+    GameEvents::InvokeGameOver();
+    // Had the first occurrence gone, b would now come first.
+    EXPECT_THAT(journal, ElementsAre("a.ping", "b.ping"));
+
+    journal.clear();
+    GameEvents::OnGameOver.Remove(*a, &Listener::Ping);
+    GameEvents::OnGameOver.Remove(*b, &Listener::Ping);
+    EXPECT_EQ(GameEvents::OnGameOver.HandlerCount(), 0u);
+    GameEvents::InvokeGameOver();
+    EXPECT_THAT(journal, IsEmpty());
+}
+
+TEST_F(GameEventsTest, RemovalMatchesOnlyTheSameObjectAndOperation) {
+    auto a = Make("a");
+    auto other = Make("other");
+    GameEvents::OnGameStart.Add(*a, &Listener::Ping);
+
+    GameEvents::OnGameStart.Remove(*other, &Listener::Ping);  // same class, other object
+    GameEvents::OnGameStart.Remove(*a, &Listener::Pong);      // same object, other operation
+    GameEvents::OnGameOver.Remove(*a, &Listener::Ping);       // other event
+    EXPECT_TRUE(GameEvents::OnGameStart.Contains(*a, &Listener::Ping));
+    EXPECT_EQ(GameEvents::OnGameStart.HandlerCount(), 1u);
+
+    // A handler made afresh from the same object and operation is equal to the stored one,
+    // whichever form named the operation.
+    GameEvents::OnGameStart.Remove<&Listener::Ping>(*a);
+    EXPECT_EQ(GameEvents::OnGameStart.HandlerCount(), 0u);
+    GameEvents::OnGameStart.Add<&Listener::Pong>(*a);
+    EXPECT_TRUE(GameEvents::OnGameStart.Contains(*a, &Listener::Pong));
+    GameEvents::OnGameStart.Remove(*a, &Listener::Pong);
+    EXPECT_EQ(GameEvents::OnGameStart.HandlerCount(), 0u);
+}
+
+TEST_F(GameEventsTest, ChangesDuringADispatchCountFromTheNextPublication) {
+    auto a = Make("a");
+    auto b = Make("b");
+    auto c = Make("c");
+    GameEvents::OnGameOver.Add(*a, &Listener::PingAndThen);
+    GameEvents::OnGameOver.Add(*b, &Listener::Ping);
+    Listener* pa = a.get();
+    Listener* pb = b.get();
+    Listener* pc = c.get();
+    a->_onPing = [pa, pb, pc] {
+        GameEvents::OnGameOver.Remove(*pb, &Listener::Ping);  // not yet reached
+        GameEvents::OnGameOver.Add(*pc, &Listener::Ping);
+        GameEvents::OnGameOver.Remove(*pa, &Listener::PingAndThen);  // the one running now
+    };
+
+    GameEvents::InvokeGameOver();
+    EXPECT_THAT(journal, ElementsAre("a.ping", "b.ping"));
+    // The dispatch has ended, so the lists it replaced are freed.
+    EXPECT_EQ(bus_detail::RetiredCount(), 0u);
+
+    journal.clear();
+    GameEvents::InvokeGameOver();
+    EXPECT_THAT(journal, ElementsAre("c.ping"));
+}
+
+TEST_F(GameEventsTest, AHandlerMayPublishAndTheNestedDispatchRunsAtOnce) {
+    auto a = Make("a");
+    auto b = Make("b");
+    GameEvents::OnGameOver.Add(*a, &Listener::PingAndThen);
+    GameEvents::OnGameOver.Add(*a, &Listener::Pong);
+    GameEvents::OnCameraShakeStop.Add(*b, &Listener::Ping);
+    a->_onPing = [] { GameEvents::InvokeCameraShakeStop(); };
+
+    GameEvents::InvokeGameOver();
+    EXPECT_THAT(journal, ElementsAre("a.ping", "b.ping", "a.pong"));
+}
+
+TEST_F(GameEventsTest, DestroyedSubscribersAreSkippedAndDropped) {
+    auto a = Make("a");
+    auto b = Make("b");
+    GameEvents::OnLevelSuccess.Add(*a, &Listener::Ping);
+    GameEvents::OnLevelSuccess.Add(*b, &Listener::Ping);
+    GameEvents::OnLevelSuccess.Add(*a, &Listener::Pong);
+    a.reset();  // gone without removing its handlers
+    // A new object that takes over the freed registry slot is not mistaken for the dead one.
+    auto c = Make("c");
+
+    GameEvents::InvokeLevelSuccess();
+    EXPECT_THAT(journal, ElementsAre("b.ping"));
+    EXPECT_EQ(GameEvents::OnLevelSuccess.HandlerCount(), 1u);
+}
+
+TEST_F(GameEventsTest, AFailingHandlerStopsTheDispatchAndReachesThePublisher) {
+    auto a = Make("a");
+    auto b = Make("b");
+    GameEvents::OnGameStart.Add(*a, &Listener::Throw);
+    GameEvents::OnGameStart.Add(*b, &Listener::Ping);
+
+    EXPECT_THROW(GameEvents::InvokeGameStart(), std::runtime_error);
+    EXPECT_THAT(journal, IsEmpty());
+
+    // The aborted dispatch released its snapshot: later changes are freed as usual.
+    GameEvents::OnGameStart.Remove(*a, &Listener::Throw);
+    EXPECT_EQ(bus_detail::RetiredCount(), 0u);
+    GameEvents::InvokeGameStart();
+    EXPECT_THAT(journal, ElementsAre("b.ping"));
+}
+
+TEST_F(GameEventsTest, ResetEmptiesEveryEvent) {
+    auto a = Make("a");
+    GameEvents::OnGameStart.Add(*a, &Listener::Ping);
+    GameEvents::OnLevelLoaded.Add(*a, &Listener::OnLevel);
+    GameEvents::OnCameraShake.Add(*a, &Listener::OnShake);
+    GameEvents::Reset();
+    EXPECT_EQ(GameEvents::OnGameStart.HandlerCount(), 0u);
+    EXPECT_EQ(GameEvents::OnLevelLoaded.HandlerCount(), 0u);
+    EXPECT_EQ(GameEvents::OnCameraShake.HandlerCount(), 0u);
+    GameEvents::InvokeGameStart();
+    EXPECT_THAT(journal, IsEmpty());
+}
+
+// Writers on several threads while the main thread and another thread publish: every add and
+// remove lands exactly once (the compare-and-swap retries), and no dispatch walks a freed list
+// (ASan).
+TEST_F(GameEventsTest, ConcurrentWritersLoseNoChangeWhileOthersPublish) {
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 200;
+    std::vector<std::string> otherSink;  // written by the publishing thread only
+    std::vector<std::string> mainSink;   // written by the main thread only
+    std::vector<std::unique_ptr<Listener>> forOther;
+    std::vector<std::unique_ptr<Listener>> forMain;
+    for (int i = 0; i < kThreads * kPerThread; ++i) {
+        forOther.push_back(std::make_unique<Listener>("l", otherSink));
+        forMain.push_back(std::make_unique<Listener>("l", mainSink));
+    }
+
+    std::atomic<int> writersLeft{kThreads};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                GameEvents::OnGameOver.Add<&Listener::Ping>(*forOther[t * kPerThread + i]);
+                GameEvents::OnLevelSuccess.Add<&Listener::Ping>(*forMain[t * kPerThread + i]);
+            }
+            for (int i = 0; i < kPerThread; i += 2) {
+                GameEvents::OnGameOver.Remove<&Listener::Ping>(*forOther[t * kPerThread + i]);
+                GameEvents::OnLevelSuccess.Remove<&Listener::Ping>(*forMain[t * kPerThread + i]);
+            }
+            writersLeft.fetch_sub(1);
+        });
+    }
+    threads.emplace_back([&] {
+        while (writersLeft.load() > 0) {
+            GameEvents::InvokeGameOver();
+            otherSink.clear();
+        }
+    });
+    while (writersLeft.load() > 0) {
+        GameEvents::InvokeLevelSuccess();
+        mainSink.clear();
+    }
+    for (auto& t : threads) t.join();
+
+    constexpr auto kLeft = static_cast<std::size_t>(kThreads * kPerThread / 2);
+    EXPECT_EQ(GameEvents::OnGameOver.HandlerCount(), kLeft);
+    EXPECT_EQ(GameEvents::OnLevelSuccess.HandlerCount(), kLeft);
+    GameEvents::InvokeGameOver();
+    EXPECT_EQ(otherSink.size(), kLeft);
+    EXPECT_EQ(bus_detail::RetiredCount(), 0u) << "freed once the main thread read again";
+}
+
+}  // namespace
+}  // namespace tz::vesk::game
