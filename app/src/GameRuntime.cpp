@@ -2,15 +2,29 @@
 
 #include <charconv>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/ContentSceneSource.h"
 #include "engine/data/LayerTable.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSettings.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceSaver.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/DesktopAnalytics.h"
+#include "engine/services/DesktopHaptics.h"
 
+#ifndef WOBBLE_SOUND_DIR
+#define WOBBLE_SOUND_DIR "content/sounds"
+#endif
 #ifndef WOBBLE_DEFAULT_CONTENT_DIR
 #define WOBBLE_DEFAULT_CONTENT_DIR "content"
 #endif
@@ -39,6 +53,8 @@ GameRuntime::~GameRuntime() {
     engine::Services::Withdraw(_content.get());
     engine::Services::Withdraw(_prefs.get());
     engine::Services::Withdraw(_layers.get());
+    engine::Services::Withdraw<engine::Analytics>(_analytics.get());
+    engine::Services::Withdraw<engine::Haptics>(_haptics.get());
 }
 
 bool GameRuntime::Prepare(std::string& error) {
@@ -63,6 +79,37 @@ bool GameRuntime::Prepare(std::string& error) {
     _prefs = std::make_unique<engine::PreferenceStore>(_dataDir / "prefs.json");
     engine::Services::Provide(_prefs.get());
     _engine->AddSystem(std::make_unique<engine::PreferenceSaver>(*_prefs));
+
+    engine::InputSettings inputSettings;
+    const std::filesystem::path inputFile = _contentDir / "config" / "input.json";
+    if (std::filesystem::exists(inputFile, ec) &&
+        !engine::LoadInputSettings(inputFile, inputSettings, loadError)) {
+        error = loadError.ToString();
+        return false;
+    }
+    auto& input = _engine->AddSystem(std::make_unique<engine::InputSystem>(inputSettings));
+    if (!_options.inputFile.empty()) {
+        engine::InputScript script;
+        if (!engine::LoadInputScript(_options.inputFile, script, loadError)) {
+            error = loadError.ToString();
+            return false;
+        }
+        input.SetBackend(std::make_unique<engine::ScriptedInputBackend>(std::move(script)));
+    }
+
+    _analytics = std::make_unique<engine::DesktopAnalytics>(_dataDir);
+    engine::Services::Provide<engine::Analytics>(_analytics.get());
+    _haptics = std::make_unique<engine::DesktopHaptics>();
+    engine::Services::Provide<engine::Haptics>(_haptics.get());
+
+    engine::AudioClipLibrary::Instance().AddSearchFolder(WOBBLE_SOUND_DIR);
+    engine::AudioClipLibrary::Instance().AddSearchFolder(_contentDir / "sounds");
+    if (_options.headless || !_windowed) {
+        _engine->AddSystem(std::make_unique<engine::RenderSystem>(
+            std::make_unique<engine::NullRenderBackend>()));
+        _engine->AddSystem(
+            std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
+    }
 
     _content = std::make_unique<engine::ContentLibrary>(_contentDir);
     _content->SetLayerTable(_layers.get());

@@ -14,6 +14,8 @@ class ContentLibrary;
 class ContentSceneSource;
 class LayerTable;
 class PreferenceStore;
+class Analytics;
+class Haptics;
 }  // namespace engine
 
 namespace app {
@@ -47,10 +49,13 @@ private:
     std::filesystem::path _dataDir;
     std::unique_ptr<engine::LayerTable> _layers;
     std::unique_ptr<engine::PreferenceStore> _prefs;
+    std::unique_ptr<engine::Analytics> _analytics;
+    std::unique_ptr<engine::Haptics> _haptics;
     std::unique_ptr<engine::ContentLibrary> _content;
     std::unique_ptr<engine::ContentSceneSource> _scenes;
     std::unique_ptr<engine::Engine> _engine;
     bool _shutDown = false;
+    bool _windowed = false;  ///< a window host supplies its own render and audio back ends
 };
 
 /// Registers every component type of the engine, the framework and the game (idempotent).

@@ -1,4 +1,6 @@
 #include "app/src/GameRuntime.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/spline/SplineTypes.h"
 #include "game/flow/FlowTypes.h"
 
@@ -6,7 +8,9 @@ namespace app {
 
 void RegisterAllTypes() {
     engine::RegisterSplineTypes();
-    RegisterFlowTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterAudioTypes();
+    tz::vesk::game::RegisterFlowTypes();
 }
 
 }  // namespace app

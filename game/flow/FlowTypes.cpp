@@ -6,6 +6,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelTimerDebug.h"
+#include "game/flow/StartupSceneLoader.h"
 
 namespace tz::vesk::game {
 
@@ -14,6 +15,7 @@ void RegisterFlowTypes() {
     engine::RegisterType<LevelManager>("LevelManager");
     engine::RegisterType<LevelTimerDebug>("LevelTimerDebug");
     engine::RegisterType<::GameManager>("GameManager");
+    engine::RegisterType<StartupSceneLoader>("StartupSceneLoader");
 }
 
 }  // namespace tz::vesk::game

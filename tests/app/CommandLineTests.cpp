@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/src/HostOptions.h"
+
+namespace app {
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--frames", "3", "--dt", "0.02", "--data-dir", "d",
+                                  "--content", "c", "--scene", "1", "--seed", "7", "--watch",
+                                  "A.b", "--watch", "@A:Transform.position", "--input", "in.json"},
+                                 o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 3);
+    EXPECT_FLOAT_EQ(o.deltaSeconds, 0.02f);
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.contentDir, "c");
+    EXPECT_EQ(o.scene, "1");
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.watches, (std::vector<std::string>{"A.b", "@A:Transform.position"}));
+    EXPECT_EQ(o.inputFile, "in.json");
+}
+
+TEST(CommandLine, DefaultsAreSixHundredFramesAtSixtyPerSecond) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({}, o, error));
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_FLOAT_EQ(o.deltaSeconds, 1.0f / 60.0f);
+}
+
+TEST(CommandLine, RejectsBadInputWithAReason) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames expects a whole number of frames, not 'ten'"},
+        {{"--frames", "-1"}, "--frames expects a whole number of frames, not '-1'"},
+        {{"--dt", "0"}, "--dt expects seconds between 0 and 1, not '0'"},
+        {{"--dt", "nan"}, "--dt expects seconds between 0 and 1, not 'nan'"},
+        {{"--seed", "x"}, "--seed expects a non-negative whole number, not 'x'"},
+        {{"--watch", "--headless"}, "--watch needs a value"},
+        {{"--fly"}, "unknown option '--fly'"},
+    };
+    for (const auto& c : cases) {
+        HostOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, o, error)) << c.args[0];
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/src/HeadlessHost.h"
+#include "game/flow/GameEvents.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the headless host in-process on the repository's content, as `wobble --headless` would.
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content = fs::path(WOBBLE_SOURCE_DIR) / "content";
+        dataDir = fs::temp_directory_path() /
+                  ("wobble-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        tz::vesk::game::GameEvents::Reset();
+    }
+    void TearDown() override { fs::remove_all(dataDir); }
+
+    int Run(HostOptions options) {
+        options.headless = true;
+        if (options.contentDir.empty()) options.contentDir = content;
+        options.dataDir = dataDir;
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int code = RunHeadless(options, out, err);
+        output = ReadAll(out);
+        errors = ReadAll(err);
+        std::fclose(out);
+        std::fclose(err);
+        return code;
+    }
+
+    static std::string ReadAll(std::FILE* file) {
+        std::rewind(file);
+        std::string text;
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+        return text;
+    }
+
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    bool HasLine(const std::string& line) const {
+        for (const auto& l : Lines())
+            if (l == line) return true;
+        return false;
+    }
+
+    fs::path content;
+    fs::path dataDir;
+    std::string output;
+    std::string errors;
+};
+
+HostOptions Frames(int frames, std::string scene = "1") {
+    HostOptions o;
+    o.frames = frames;
+    o.scene = std::move(scene);
+    return o;
+}
+
+TEST_F(HeadlessRun, TheFirstLevelIsAnnouncedInTheSecondFrame) {
+    ASSERT_EQ(Run(Frames(3)), kExitOk) << errors;
+    int announced = 0;
+    for (const auto& line : Lines())
+        if (line.find("GameEvents: InvokeLevelLoaded called") != std::string::npos) {
+            EXPECT_EQ(line, "2\tinfo\tGameEvents: InvokeLevelLoaded called with levelIndex: 0");
+            ++announced;
+        }
+    EXPECT_EQ(announced, 1) << output;
+}
+
+TEST_F(HeadlessRun, TheStoredLevelIsTheOneLoaded) {
+    std::ofstream(dataDir / "prefs.json") << R"({"CurrentLevel": 7})";
+    ASSERT_EQ(Run(Frames(3)), kExitOk) << errors;
+    EXPECT_TRUE(HasLine("2\tinfo\tGameEvents: InvokeLevelLoaded called with levelIndex: 7")) << output;
+}
+
+TEST_F(HeadlessRun, AGarbagePreferenceFileIsKeptAsideAndTheRunCompletes) {
+    std::ofstream(dataDir / "prefs.json") << "garbage{";
+    ASSERT_EQ(Run(Frames(3)), kExitOk) << errors;
+    fs::path kept;
+    for (const auto& entry : fs::directory_iterator(dataDir))
+        if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) kept = entry.path();
+    ASSERT_FALSE(kept.empty());
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "garbage{");
+    EXPECT_NE(output.find("0\twarning\tPreferenceStore: "), std::string::npos) << output;
+    EXPECT_NE(output.find(kept.filename().string()), std::string::npos) << output;
+}
+
+TEST_F(HeadlessRun, ABrokenLevelTemplateEndsTheRunBeforeAnyFrame) {
+    const fs::path broken = dataDir / "content";
+    fs::copy(content, broken, fs::copy_options::recursive);
+    std::ofstream(broken / "templates/levels/level2.json") << R"({"objects": [{"name": 3}]})";
+    HostOptions options = Frames(3);
+    options.contentDir = broken;
+    EXPECT_EQ(Run(options), kExitBadInput);
+    EXPECT_EQ(errors, "wobble: templates/levels/level2.json: /objects/0/name: expected a string "
+                      "for the name, found an integer\n");
+    EXPECT_EQ(output.find("\tinfo\t"), std::string::npos) << "nothing ran";
+}
+
+TEST_F(HeadlessRun, WatchesPrintEveryFrameTheirTargetExists) {
+    HostOptions options = Frames(2, "0");
+    options.watches = {"LevelManager.actualLevelIndex", "Levels:Transform.position"};
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    // The start-up scene hands over to the game scene at the end of frame 1.
+    EXPECT_TRUE(HasLine("1\twatch\tLevelManager.actualLevelIndex=0")) << output;
+    EXPECT_TRUE(HasLine("2\twatch\tLevels:Transform.position=(0, 0, 0)")) << output;
+}
+
+TEST_F(HeadlessRun, UnknownWatchTypesAndFieldsAreErrorsAtStart) {
+    const struct {
+        std::string spec;
+        std::string error;
+    } cases[] = {
+        {"Nothing.field", "wobble: --watch Nothing.field: unknown component type 'Nothing'\n"},
+        {"LevelManager.nothing", "wobble: --watch LevelManager.nothing: LevelManager has no field 'nothing'\n"},
+        {"@Nothing:Transform.position", "wobble: --watch @Nothing:Transform.position: unknown component type 'Nothing'\n"},
+        {"LevelManager", "wobble: --watch LevelManager: expected Type.field\n"},
+    };
+    for (const auto& c : cases) {
+        HostOptions options = Frames(1);
+        options.watches = {c.spec};
+        EXPECT_EQ(Run(options), kExitBadInput) << c.spec;
+        EXPECT_EQ(errors, c.error);
+    }
+}
+
+TEST_F(HeadlessRun, AMissingContentFolderIsAnError) {
+    HostOptions options = Frames(1);
+    options.contentDir = dataDir / "nowhere";
+    EXPECT_EQ(Run(options), kExitBadInput);
+    EXPECT_NE(errors.find("the content folder does not exist"), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace app
