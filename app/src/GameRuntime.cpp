@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/data/ContentLibrary.h"
@@ -21,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/DesktopAnalytics.h"
 #include "engine/services/DesktopHaptics.h"
+#include "framework/config/AppConfig.h"
 
 #ifndef WOBBLE_SOUND_DIR
 #define WOBBLE_SOUND_DIR "content/sounds"
@@ -53,6 +55,7 @@ GameRuntime::~GameRuntime() {
     engine::Services::Withdraw(_content.get());
     engine::Services::Withdraw(_prefs.get());
     engine::Services::Withdraw(_layers.get());
+    engine::Services::Withdraw(_application.get());
     engine::Services::Withdraw<engine::Analytics>(_analytics.get());
     engine::Services::Withdraw<engine::Haptics>(_haptics.get());
 }
@@ -66,6 +69,19 @@ bool GameRuntime::Prepare(std::string& error) {
         return false;
     }
     _dataDir = _options.dataDir.empty() ? engine::DefaultDataFolder() : _options.dataDir;
+
+    const std::filesystem::path appFile = _contentDir / "config" / "app.json";
+    _application = std::make_unique<engine::Application>();
+    if (std::filesystem::exists(appFile, ec)) {
+        try {
+            _application->version =
+                tz::vesk::framework::config::AppConfiguration::Load(appFile.string()).version;
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+    }
+    engine::Services::Provide(_application.get());
 
     engine::LoadError loadError;
     _layers = std::make_unique<engine::LayerTable>();

@@ -10,6 +10,7 @@
 #include "engine/core/SceneSource.h"
 
 namespace engine {
+struct Application;
 class ContentLibrary;
 class ContentSceneSource;
 class LayerTable;
@@ -47,6 +48,7 @@ private:
     HostOptions _options;
     std::filesystem::path _contentDir;
     std::filesystem::path _dataDir;
+    std::unique_ptr<engine::Application> _application;
     std::unique_ptr<engine::LayerTable> _layers;
     std::unique_ptr<engine::PreferenceStore> _prefs;
     std::unique_ptr<engine::Analytics> _analytics;

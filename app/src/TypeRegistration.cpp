@@ -2,6 +2,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/spline/SplineTypes.h"
+#include "framework/FrameworkTypes.h"
 #include "game/flow/FlowTypes.h"
 
 namespace app {
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
     engine::RegisterSplineTypes();
     engine::RegisterRenderTypes();
     engine::RegisterAudioTypes();
+    tz::vesk::framework::RegisterFrameworkTypes();
     tz::vesk::game::RegisterFlowTypes();
 }
 
