@@ -25,4 +25,8 @@ if(WOBBLE_BUILD_BENCH)
     find_package(benchmark REQUIRED)
     pkg_check_modules(SIGCPP3 REQUIRED IMPORTED_TARGET sigc++-3.0)
     find_path(TWEENY_INCLUDE_DIR tweeny.h PATH_SUFFIXES tweeny REQUIRED)
+    # tweeny is header-only and ships no CMake package: give it a target of its own.
+    add_library(tweeny INTERFACE)
+    get_filename_component(tweeny_root ${TWEENY_INCLUDE_DIR} DIRECTORY)
+    target_include_directories(tweeny SYSTEM INTERFACE ${tweeny_root})
 endif()

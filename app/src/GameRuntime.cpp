@@ -22,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/DesktopAnalytics.h"
 #include "engine/services/DesktopHaptics.h"
+#include "engine/tween/TweenSystem.h"
 #include "framework/config/AppConfig.h"
 
 #ifndef WOBBLE_SOUND_DIR
@@ -103,6 +104,8 @@ bool GameRuntime::Prepare(std::string& error) {
         error = loadError.ToString();
         return false;
     }
+    // Installed before any component can ask for it, so no system is added mid-frame.
+    engine::TweenSystem::Of(*_engine);
     auto& input = _engine->AddSystem(std::make_unique<engine::InputSystem>(inputSettings));
     if (!_options.inputFile.empty()) {
         engine::InputScript script;

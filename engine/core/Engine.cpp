@@ -65,7 +65,7 @@ void Engine::Tick(float realDelta) {
     _scheduler.SyncClock(_time);
 
     // 2. Input
-    for (auto& system : _systems) system->OnInputPhase(*this);
+    for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnInputPhase(*this);
 
     // 3. Start
     RunStartPhase();
@@ -83,8 +83,7 @@ void Engine::Tick(float realDelta) {
     _scheduler.RunRoutinePhase(_time);
 
     // 7. Tweens and delayed calls
-    for (auto& system : _systems)
-        system->OnAnimationPhase(*this, _time.deltaTime, _time.unscaledDeltaTime);
+    for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnAnimationPhase(*this, _time.deltaTime, _time.unscaledDeltaTime);
 
     // 8. Late update
     for (std::size_t i = 0; i < _components.size(); ++i) {
@@ -93,7 +92,7 @@ void Engine::Tick(float realDelta) {
     }
 
     // 9. Render
-    for (auto& system : _systems) system->OnRenderPhase(*this);
+    for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnRenderPhase(*this);
 
     // 10. End of frame
     _scheduler.RunEndOfFramePhase(_time);
@@ -102,7 +101,7 @@ void Engine::Tick(float realDelta) {
         const int scene = std::exchange(_pendingScene, -1);
         PerformSceneLoad(scene);
     }
-    for (auto& system : _systems) system->OnEndOfFrame(*this);
+    for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnEndOfFrame(*this);
 
     _inTick = false;
 }
@@ -133,7 +132,7 @@ void Engine::RunPhysicsPhase() {
             Component* c = _components[i];
             if (c->_started && c->_enabledCalled && !c->IsReleased()) c->OnPhysicsStep();
         }
-        for (auto& system : _systems) system->OnPhysicsStep(*this, fixed);
+        for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnPhysicsStep(*this, fixed);
     }
     if (_physicsAccumulator < 0.0) _physicsAccumulator = 0.0;
     _time.deltaTime = frameDelta;
@@ -545,11 +544,11 @@ bool Engine::LoadSceneNow(int buildIndex, LoadError& error) {
 // --- application ------------------------------------------------------------------------------
 
 void Engine::NotifyApplicationPause(bool paused) {
-    for (auto& system : _systems) system->OnApplicationPause(*this, paused);
+    for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnApplicationPause(*this, paused);
 }
 
 void Engine::NotifyApplicationQuit() {
-    for (auto& system : _systems) system->OnApplicationQuit(*this);
+    for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnApplicationQuit(*this);
 }
 
 }  // namespace engine

@@ -1,0 +1,959 @@
+// Wobble engine — the tweening facility.
+//
+// Records live in blocks that never move, so a callback that makes new tweens while the pass
+// runs never invalidates the record being advanced. The pass walks one list of live top-level
+// entries (tweens and sequences mixed, in creation order); entries killed anywhere are only
+// marked, and the list is compacted and their records recycled after the pass.
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectRegistry.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t BLOCK_SIZE = 256;
+constexpr std::uint32_t SEQUENCE_BIT = 0x8000'0000u;
+constexpr std::size_t RESERVED_ITEMS_PER_SEQUENCE = 8;
+
+enum Flag : std::uint16_t {
+    ALIVE = 1u << 0,
+    PAUSED = 1u << 1,
+    STARTED = 1u << 2,  ///< delay over, start value read
+    NESTED = 1u << 3,   ///< driven by a sequence
+    REAL_TIME = 1u << 4,
+    RELATIVE = 1u << 5,
+    AT_END = 1u << 6,  ///< nested: reached the end of its span
+    HAS_TARGET = 1u << 7,
+    /// Needs more than the plain per-frame step: a rotation, or Incremental cycles.
+    SPECIAL_VALUE = 1u << 8,
+};
+
+enum CallbackKind : int { ON_START = 0, ON_UPDATE, ON_STEP_COMPLETE, ON_COMPLETE, CALLBACK_KINDS };
+
+enum Placement : int { APPEND = 0, JOIN, INSERT };
+
+std::uint32_t NextGeneration(std::uint32_t generation) {
+    return generation == UINT32_MAX ? 1u : generation + 1u;
+}
+
+/// What tweens and sequences share: identity, timing, loops, target. The fields every frame
+/// reads come first, so a tween's per-frame step touches two cache lines of its record.
+struct Common {
+    std::uint16_t flags = 0;
+    std::uint8_t callbackMask = 0;  ///< bit per CallbackKind that is set
+    LoopType loopType = LoopType::Restart;
+    float position = 0.0f;  ///< time into the current cycle
+    float duration = 0.0f;
+    int completedLoops = 0;
+    std::uint32_t generation = 1;
+    float delay = 0.0f;
+    float delayElapsed = 0.0f;
+    int loops = 1;
+    ObjectId target;
+
+    bool Alive() const { return (flags & ALIVE) != 0; }
+    bool Finite() const { return loops >= 0; }
+    int LoopCount() const { return loops > 0 ? loops : 1; }
+};
+
+struct alignas(64) TweenerRecord : Common {
+    float inverseDuration = 0.0f;
+    Ease ease = DEFAULT_EASE;
+    void (*write)(detail::AccessorStorage&,
+                  const glm::vec4&) = nullptr;  ///< ops->write, kept close
+    glm::vec4 start{0.0f};
+    glm::vec4 end{0.0f};
+    detail::AccessorStorage storage;
+    // Cold: read when a tween starts, ends or changes.
+    const detail::AccessorOps* ops = nullptr;  ///< null for a delayed call
+    float easeParameter = 0.0f;
+    float easePeriod = 0.0f;
+    std::uint32_t sequence = 0;  ///< owning sequence slot, when NESTED
+
+    /// Length of the part of a sequence's timeline this tween occupies.
+    float Span() const { return delay + duration * static_cast<float>(LoopCount()); }
+};
+
+enum class ItemKind : std::uint8_t { Tween, Callback, Interval };
+
+struct SequenceItem {
+    ItemKind kind;
+    float start;
+    float duration;
+    std::uint32_t tween;  ///< tweener slot, for ItemKind::Tween
+    TweenCallback callback;
+};
+
+struct SequenceRecord : Common {
+    float lastStart = 0.0f;           ///< where Join places the next item
+    bool cycleStartPending = true;    ///< items at the cycle's first instant are still due
+    std::vector<SequenceItem> items;  ///< sorted by start, stable
+};
+
+struct Callbacks {
+    std::array<TweenCallback, CALLBACK_KINDS> fn;
+};
+
+/// Slots in fixed blocks: growing adds a block, never moves a record.
+template <class Record>
+class Pool {
+public:
+    Record& At(std::uint32_t slot) {
+        return _blocks[slot / BLOCK_SIZE]->records[slot % BLOCK_SIZE];
+    }
+    const Record& At(std::uint32_t slot) const {
+        return _blocks[slot / BLOCK_SIZE]->records[slot % BLOCK_SIZE];
+    }
+    Callbacks& CallbacksOf(std::uint32_t slot) {
+        return _blocks[slot / BLOCK_SIZE]->callbacks[slot % BLOCK_SIZE];
+    }
+    std::uint32_t SlotCount() const {
+        return static_cast<std::uint32_t>(_blocks.size()) * BLOCK_SIZE;
+    }
+
+    void Reserve(std::uint32_t count) {
+        while (SlotCount() < count) Grow();
+    }
+
+    std::uint32_t Acquire() {
+        if (_free.empty()) Grow();
+        const std::uint32_t slot = _free.back();
+        _free.pop_back();
+        return slot;
+    }
+    void Release(std::uint32_t slot) { _free.push_back(slot); }
+
+    /// Valid id: the record with that generation, alive.
+    Record* Find(const TweenId& id) {
+        if (id.IsNull() || id.slot >= SlotCount()) return nullptr;
+        Record& record = At(id.slot);
+        return record.generation == id.generation && record.Alive() ? &record : nullptr;
+    }
+
+private:
+    struct Block {
+        std::array<Record, BLOCK_SIZE> records;
+        std::array<Callbacks, BLOCK_SIZE> callbacks;
+    };
+
+    void Grow() {
+        const std::uint32_t first = SlotCount();
+        _blocks.push_back(std::make_unique<Block>());
+        _free.reserve(_free.size() + BLOCK_SIZE);
+        // Lowest slot on top, so records are handed out in address order.
+        for (std::uint32_t i = BLOCK_SIZE; i-- > 0;) _free.push_back(first + i);
+        OnGrow(first);
+    }
+    void OnGrow(std::uint32_t first) {
+        if constexpr (std::is_same_v<Record, SequenceRecord>) {
+            for (std::uint32_t i = 0; i < BLOCK_SIZE; ++i)
+                At(first + i).items.reserve(RESERVED_ITEMS_PER_SEQUENCE);
+        }
+    }
+
+    std::vector<std::unique_ptr<Block>> _blocks;
+    std::vector<std::uint32_t> _free;
+};
+
+glm::quat ToQuat(const glm::vec4& v) {
+    return glm::quat(v.w, v.x, v.y, v.z);
+}
+glm::vec4 FromQuat(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+
+bool TargetGone(const Common& record, const ObjectRegistry& registry) {
+    return !record.target.IsNull() && registry.Resolve(record.target) == nullptr;
+}
+
+}  // namespace
+
+struct TweenSystem::Pools {
+    Pool<TweenerRecord> tweeners;
+    Pool<SequenceRecord> sequences;
+    /// Live top-level entries in creation order: a tweener slot, or a sequence slot | SEQUENCE_BIT.
+    std::vector<std::uint32_t> active;
+    bool advancing = false;
+    /// Something ended since the last compaction; most frames nothing does and the list stays.
+    bool anyEnded = false;
+    /// The callback being run, so replacing it from inside itself is caught.
+    const TweenCallback* runningCallback = nullptr;
+    const ObjectRegistry* registry = &ObjectRegistry::Instance();
+
+    // --- callbacks ------------------------------------------------------------------------
+
+    template <class Record>
+    void Fire(Pool<Record>& pool, std::uint32_t slot, const Record& record, CallbackKind kind) {
+        if ((record.callbackMask & (1u << kind)) == 0) return;
+        const TweenCallback& callback = pool.CallbacksOf(slot).fn[static_cast<std::size_t>(kind)];
+        const TweenCallback* outer = runningCallback;
+        runningCallback = &callback;
+        callback();
+        runningCallback = outer;
+    }
+
+    void MarkDead(TweenerRecord& record) {
+        record.flags = static_cast<std::uint16_t>(record.flags & ~ALIVE);
+        record.generation = NextGeneration(record.generation);
+        anyEnded = true;
+    }
+
+    /// A sequence ends with everything inside it, so handles to its tweens go stale with it.
+    void MarkDead(SequenceRecord& s) {
+        s.flags = static_cast<std::uint16_t>(s.flags & ~ALIVE);
+        s.generation = NextGeneration(s.generation);
+        anyEnded = true;
+        for (const SequenceItem& item : s.items) {
+            if (item.kind != ItemKind::Tween) continue;
+            TweenerRecord& nested = tweeners.At(item.tween);
+            if (nested.Alive()) MarkDead(nested);
+        }
+    }
+
+    // --- tweeners -------------------------------------------------------------------------
+
+    static glm::vec4 ValueAt(const TweenerRecord& r, int cycle, float eased) {
+        if (r.ops->isRotation) {
+            if (eased == 0.0f) return r.start;
+            if (eased == 1.0f) return r.end;
+            return FromQuat(glm::slerp(ToQuat(r.start), ToQuat(r.end), eased));
+        }
+        if (r.loopType == LoopType::Incremental && cycle > 0) {
+            const glm::vec4 change = r.end - r.start;
+            return r.start + change * (static_cast<float>(cycle) + eased);
+        }
+        if (eased == 0.0f) return r.start;
+        if (eased == 1.0f) return r.end;
+        return r.start + (r.end - r.start) * eased;
+    }
+
+    /// Applies the value at `position` seconds into cycle `cycle`. A Yoyo tween's odd cycles
+    /// play the forward curve in reverse time.
+    static void Render(TweenerRecord& r, int cycle, float position) {
+        if (!r.ops) return;
+        float t = r.duration > 0.0f ? position / r.duration : 1.0f;
+        if (r.loopType == LoopType::Yoyo && (cycle & 1) != 0) t = 1.0f - t;
+        const float eased = r.ease == Ease::Linear
+                                ? std::clamp(t, 0.0f, 1.0f)
+                                : EvaluateEase(r.ease, t, r.easeParameter, r.easePeriod);
+        r.write(r.storage, ValueAt(r, cycle, eased));
+    }
+
+    /// The step of almost every tween in almost every frame: playing, no target to check, and
+    /// still inside its cycle. False when the general step must run instead.
+    bool TryPlainStep(TweenerRecord& r, std::uint32_t slot, float scaled, float real) {
+        constexpr std::uint16_t MASK = ALIVE | PAUSED | STARTED | HAS_TARGET | SPECIAL_VALUE;
+        const std::uint16_t flags = r.flags;
+        if ((flags & MASK) != (ALIVE | STARTED)) return false;
+        const float dt = (flags & REAL_TIME) ? real : scaled;
+        const float position = r.position + dt;
+        if (!(dt > 0.0f) || !(position < r.duration)) return dt <= 0.0f;
+        r.position = position;
+        if (r.write) {
+            float t = position * r.inverseDuration;
+            if (r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0) t = 1.0f - t;
+            const float eased = EaseInside(r, t);
+            const glm::vec4 value = eased == 1.0f ? r.end : r.start + (r.end - r.start) * eased;
+            r.write(r.storage, value);
+        }
+        Fire(tweeners, slot, r, ON_UPDATE);
+        return true;
+    }
+
+    /// An ease for 0 < t < 1: the polynomial curves inline, the others through EvaluateEase.
+    static float EaseInside(const TweenerRecord& r, float t) {
+        switch (r.ease) {
+            case Ease::Linear:
+                return t;
+            case Ease::OutQuad:
+                return t * (2.0f - t);
+            case Ease::InQuad:
+                return t * t;
+            case Ease::InCubic:
+                return t * t * t;
+            case Ease::OutCubic: {
+                const float u = 1.0f - t;
+                return 1.0f - u * u * u;
+            }
+            default:
+                return EvaluateEase(r.ease, t, r.easeParameter, r.easePeriod);
+        }
+    }
+
+    /// Delay over: read the start value and run OnStart. False when OnStart killed it.
+    bool Startup(std::uint32_t slot, TweenerRecord& r, bool fire) {
+        r.flags |= STARTED;
+        if (r.ops) {
+            const glm::vec4 current = r.ops->read(r.storage);
+            if (r.flags & RELATIVE) {
+                r.end =
+                    r.ops->isRotation ? FromQuat(ToQuat(current) * ToQuat(r.end)) : current + r.end;
+            }
+            r.start = current;
+        }
+        const std::uint32_t generation = r.generation;
+        if (fire) Fire(tweeners, slot, r, ON_START);
+        return r.generation == generation;
+    }
+
+    void AdvanceTweener(std::uint32_t slot, float scaled, float real) {
+        TweenerRecord& r = tweeners.At(slot);
+        if ((r.flags & (ALIVE | PAUSED)) != ALIVE) return;
+        float dt = (r.flags & REAL_TIME) ? real : scaled;
+        if (dt <= 0.0f) return;
+        if (TargetGone(r, *registry)) {
+            MarkDead(r);
+            return;
+        }
+        if (!(r.flags & STARTED)) {
+            r.delayElapsed += dt;
+            if (r.delayElapsed < r.delay) return;
+            dt = r.delayElapsed - r.delay;
+            if (!Startup(slot, r, true)) return;
+        }
+        const std::uint32_t generation = r.generation;
+        r.position += dt;
+        // Incremental cycles after the first need the general value; rotations always do.
+        if (r.loopType == LoopType::Incremental && r.position >= r.duration)
+            r.flags |= SPECIAL_VALUE;
+        while (r.position >= r.duration) {
+            const bool last = r.Finite() && r.completedLoops + 1 >= r.LoopCount();
+            Render(r, r.completedLoops, r.duration);
+            if (last) {
+                r.completedLoops = r.LoopCount();
+                r.position = r.duration;
+                Fire(tweeners, slot, r, ON_UPDATE);
+                if (r.generation != generation) return;
+                Fire(tweeners, slot, r, ON_STEP_COMPLETE);
+                if (r.generation != generation) return;
+                // Finished before OnComplete runs: in it, the handle is no longer active and a
+                // new tween may take over from this one.
+                MarkDead(r);
+                Fire(tweeners, slot, r, ON_COMPLETE);
+                return;
+            }
+            ++r.completedLoops;
+            Fire(tweeners, slot, r, ON_STEP_COMPLETE);
+            if (r.generation != generation) return;
+            r.position -= r.duration;
+            if (r.duration <= 0.0f) break;  // an endless zero-length tween: one cycle a frame
+        }
+        Render(r, r.completedLoops, r.position);
+        Fire(tweeners, slot, r, ON_UPDATE);
+    }
+
+    /// Jumps to the final value and finishes. Callbacks only when the target still lives.
+    void CompleteTweener(std::uint32_t slot, TweenerRecord& r) {
+        if (TargetGone(r, *registry)) {
+            MarkDead(r);
+            return;
+        }
+        if (!(r.flags & STARTED) && !Startup(slot, r, true)) return;
+        const int lastCycle = r.Finite() ? r.LoopCount() - 1 : r.completedLoops;
+        Render(r, lastCycle, r.duration);
+        r.completedLoops = lastCycle + 1;
+        r.position = r.duration;
+        // Dead before its callbacks run, so one that kills or completes it again does nothing.
+        MarkDead(r);
+        Fire(tweeners, slot, r, ON_UPDATE);
+        Fire(tweeners, slot, r, ON_COMPLETE);
+    }
+
+    /// Puts a nested tween at `local` seconds into its span. False when its target is gone
+    /// (the sequence must then stop).
+    bool GotoNested(std::uint32_t slot, float local, bool fire) {
+        TweenerRecord& r = tweeners.At(slot);
+        if (!r.Alive()) return true;
+        if (TargetGone(r, *registry)) return false;
+        const float t = local - r.delay;
+        if (t < 0.0f) {
+            if (r.flags & STARTED) {
+                Render(r, 0, 0.0f);
+                r.flags = static_cast<std::uint16_t>(r.flags & ~AT_END);
+                r.completedLoops = 0;
+            }
+            return true;
+        }
+        if (!(r.flags & STARTED) && !Startup(slot, r, fire)) return true;
+        const int loops = r.LoopCount();
+        const float span = r.duration * static_cast<float>(loops);
+        if (t >= span) {
+            Render(r, loops - 1, r.duration);
+            if (fire) Fire(tweeners, slot, r, ON_UPDATE);
+            if (!(r.flags & AT_END)) {
+                r.flags |= AT_END;
+                while (r.completedLoops < loops) {
+                    ++r.completedLoops;
+                    if (fire) Fire(tweeners, slot, r, ON_STEP_COMPLETE);
+                }
+                if (fire) Fire(tweeners, slot, r, ON_COMPLETE);
+            }
+            return true;
+        }
+        const int cycle = std::min(static_cast<int>(t / r.duration), loops - 1);
+        Render(r, cycle, t - r.duration * static_cast<float>(cycle));
+        r.flags = static_cast<std::uint16_t>(r.flags & ~AT_END);
+        if (fire) Fire(tweeners, slot, r, ON_UPDATE);
+        while (r.completedLoops < cycle) {
+            ++r.completedLoops;
+            if (fire) Fire(tweeners, slot, r, ON_STEP_COMPLETE);
+        }
+        r.completedLoops = cycle;
+        return true;
+    }
+
+    // --- sequences ------------------------------------------------------------------------
+
+    static float TimelinePosition(const SequenceRecord& s, int cycle, float position) {
+        const bool backward = s.loopType == LoopType::Yoyo && (cycle & 1) != 0;
+        return backward ? s.duration - position : position;
+    }
+
+    /// Plays the timeline from `a` to `b` (either direction). `inclusive` makes items at exactly
+    /// `a` due too. False when the sequence died on the way (killed by a callback or a nested
+    /// tween's target is gone).
+    bool PlayTimeline(std::uint32_t slot, float a, float b, bool inclusive, bool fire) {
+        SequenceRecord& s = sequences.At(slot);
+        const std::uint32_t generation = s.generation;
+        const bool forward = b >= a;
+        const std::size_t count = s.items.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const SequenceItem& item = s.items[forward ? k : count - 1 - k];
+            const float from = item.start;
+            const float to = item.start + item.duration;
+            switch (item.kind) {
+                case ItemKind::Interval:
+                    break;
+                case ItemKind::Callback: {
+                    const bool passed = forward
+                                            ? (from > a || (inclusive && from == a)) && from <= b
+                                            : (from < a || (inclusive && from == a)) && from >= b;
+                    if (passed && fire) {
+                        const TweenCallback* outer = runningCallback;
+                        runningCallback = &item.callback;
+                        item.callback();
+                        runningCallback = outer;
+                        if (s.generation != generation) return false;
+                    }
+                    break;
+                }
+                case ItemKind::Tween: {
+                    const TweenerRecord& nested = tweeners.At(item.tween);
+                    if (forward) {
+                        // Not reached yet, or left behind at its end by an earlier frame.
+                        if (b < from || a > to) continue;
+                        if (a == to && (nested.flags & AT_END)) continue;
+                    } else {
+                        // Going back: only tweens that played, once the timeline is inside them.
+                        if (!(nested.flags & STARTED) || a < from || b > to) continue;
+                    }
+                    if (!GotoNested(item.tween, std::clamp(b - from, 0.0f, item.duration), fire)) {
+                        MarkDead(s);
+                        return false;
+                    }
+                    if (s.generation != generation) return false;
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+    /// A Restart cycle begins: every tween that played goes back to its start value, last first.
+    void Rewind(SequenceRecord& s) {
+        for (std::size_t k = s.items.size(); k-- > 0;) {
+            const SequenceItem& item = s.items[k];
+            if (item.kind != ItemKind::Tween) continue;
+            TweenerRecord& r = tweeners.At(item.tween);
+            if (!(r.flags & STARTED)) continue;
+            Render(r, 0, 0.0f);
+            r.flags = static_cast<std::uint16_t>(r.flags & ~AT_END);
+            r.completedLoops = 0;
+        }
+    }
+
+    void AdvanceSequence(std::uint32_t slot, float scaled, float real) {
+        SequenceRecord& s = sequences.At(slot);
+        if ((s.flags & (ALIVE | PAUSED)) != ALIVE) return;
+        float dt = (s.flags & REAL_TIME) ? real : scaled;
+        if (dt <= 0.0f) return;
+        if (TargetGone(s, *registry)) {
+            MarkDead(s);
+            return;
+        }
+        const std::uint32_t generation = s.generation;
+        if (!(s.flags & STARTED)) {
+            s.delayElapsed += dt;
+            if (s.delayElapsed < s.delay) return;
+            dt = s.delayElapsed - s.delay;
+            s.flags |= STARTED;
+            Fire(sequences, slot, s, ON_START);
+            if (s.generation != generation) return;
+        }
+        float from = s.position;
+        float to = from + dt;
+        while (to >= s.duration) {
+            const int cycle = s.completedLoops;
+            if (!PlayTimeline(slot, TimelinePosition(s, cycle, from),
+                              TimelinePosition(s, cycle, s.duration), s.cycleStartPending, true))
+                return;
+            s.cycleStartPending = false;
+            const bool last = !s.Finite() ? false : s.completedLoops + 1 >= s.LoopCount();
+            if (last || s.duration <= 0.0f) {
+                s.completedLoops = s.LoopCount();
+                s.position = s.duration;
+                Fire(sequences, slot, s, ON_UPDATE);
+                if (s.generation != generation) return;
+                Fire(sequences, slot, s, ON_STEP_COMPLETE);
+                if (s.generation != generation) return;
+                MarkDead(s);
+                Fire(sequences, slot, s, ON_COMPLETE);
+                return;
+            }
+            ++s.completedLoops;
+            Fire(sequences, slot, s, ON_STEP_COMPLETE);
+            if (s.generation != generation) return;
+            to -= s.duration;
+            from = 0.0f;
+            if (s.loopType != LoopType::Yoyo) Rewind(s);
+            s.cycleStartPending = true;
+        }
+        const int cycle = s.completedLoops;
+        if (!PlayTimeline(slot, TimelinePosition(s, cycle, from), TimelinePosition(s, cycle, to),
+                          s.cycleStartPending, true))
+            return;
+        s.cycleStartPending = false;
+        s.position = to;
+        Fire(sequences, slot, s, ON_UPDATE);
+    }
+
+    /// Plays the rest of the timeline without its inner callbacks, then OnComplete.
+    void CompleteSequence(std::uint32_t slot, SequenceRecord& s) {
+        if (TargetGone(s, *registry)) {
+            MarkDead(s);
+            return;
+        }
+        const std::uint32_t generation = s.generation;
+        if (!(s.flags & STARTED)) {
+            s.flags |= STARTED;
+            Fire(sequences, slot, s, ON_START);
+            if (s.generation != generation) return;
+        }
+        const int cycle = s.completedLoops;
+        const int lastCycle = s.Finite() ? s.LoopCount() - 1 : cycle;
+        const bool endsBackward = s.loopType == LoopType::Yoyo && (lastCycle & 1) != 0;
+        const float here = TimelinePosition(s, cycle, s.position);
+        if (!PlayTimeline(slot, here, endsBackward ? 0.0f : s.duration, s.cycleStartPending, false))
+            return;
+        s.completedLoops = lastCycle + 1;
+        s.position = s.duration;
+        MarkDead(s);
+        Fire(sequences, slot, s, ON_UPDATE);
+        Fire(sequences, slot, s, ON_COMPLETE);
+    }
+
+    // --- recycling ------------------------------------------------------------------------
+
+    void RecycleTweener(std::uint32_t slot) {
+        TweenerRecord& r = tweeners.At(slot);
+        if (r.ops) r.ops->destroy(r.storage);
+        r.ops = nullptr;
+        r.write = nullptr;
+        for (TweenCallback& callback : tweeners.CallbacksOf(slot).fn) callback = nullptr;
+        r.flags = 0;
+        r.callbackMask = 0;
+        tweeners.Release(slot);
+    }
+
+    void RecycleSequence(std::uint32_t slot) {
+        SequenceRecord& s = sequences.At(slot);
+        for (const SequenceItem& item : s.items) {
+            if (item.kind != ItemKind::Tween) continue;
+            TweenerRecord& nested = tweeners.At(item.tween);
+            if (nested.Alive()) MarkDead(nested);
+            RecycleTweener(item.tween);
+        }
+        s.items.clear();  // keeps its capacity for the next sequence in this slot
+        for (TweenCallback& callback : sequences.CallbacksOf(slot).fn) callback = nullptr;
+        s.flags = 0;
+        s.callbackMask = 0;
+        sequences.Release(slot);
+    }
+
+    void Compact() {
+        if (!anyEnded) return;
+        anyEnded = false;
+        std::size_t kept = 0;
+        for (const std::uint32_t entry : active) {
+            const bool isSequence = (entry & SEQUENCE_BIT) != 0;
+            const std::uint32_t slot = entry & ~SEQUENCE_BIT;
+            const bool alive = isSequence ? sequences.At(slot).Alive() : tweeners.At(slot).Alive();
+            if (alive) {
+                active[kept++] = entry;
+            } else if (isSequence) {
+                RecycleSequence(slot);
+            } else {
+                RecycleTweener(slot);
+            }
+        }
+        active.resize(kept);
+    }
+
+    // --- lookup ---------------------------------------------------------------------------
+
+    Common* Find(const TweenId& id) {
+        if (id.sequence) return sequences.Find(id);
+        return tweeners.Find(id);
+    }
+    const Common* Find(const TweenId& id) const { return const_cast<Pools*>(this)->Find(id); }
+
+    /// Top-level entries whose target is `target`, as ids (callbacks may change the list while
+    /// the caller acts on them).
+    template <class Visit>
+    void ForEachTopLevel(Visit&& visit) {
+        const std::size_t count = active.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t entry = active[i];
+            const bool isSequence = (entry & SEQUENCE_BIT) != 0;
+            const std::uint32_t slot = entry & ~SEQUENCE_BIT;
+            Common& record = isSequence ? static_cast<Common&>(sequences.At(slot))
+                                        : static_cast<Common&>(tweeners.At(slot));
+            if (!record.Alive()) continue;
+            visit(TweenId{slot, record.generation, isSequence}, record);
+        }
+    }
+};
+
+// --- TweenSystem ---------------------------------------------------------------------------
+
+TweenSystem::TweenSystem() : _pools(std::make_unique<Pools>()) {}
+TweenSystem::~TweenSystem() = default;
+
+TweenSystem& TweenSystem::Of(Engine& engine) {
+    if (TweenSystem* system = engine.GetSystem<TweenSystem>()) return *system;
+    return engine.AddSystem(std::make_unique<TweenSystem>());
+}
+
+void TweenSystem::SetCapacity(int tweeners, int sequences) {
+    const auto tweenerSlots = static_cast<std::uint32_t>(std::max(tweeners, 0));
+    const auto sequenceSlots = static_cast<std::uint32_t>(std::max(sequences, 0));
+    _pools->tweeners.Reserve(tweenerSlots);
+    _pools->sequences.Reserve(sequenceSlots);
+    _pools->active.reserve(tweenerSlots + sequenceSlots);
+}
+
+TweenSystem::NewTweener TweenSystem::CreateTweener(const glm::vec4& end, float duration) {
+    Pools& p = *_pools;
+    const std::uint32_t slot = p.tweeners.Acquire();
+    TweenerRecord& r = p.tweeners.At(slot);
+    const std::uint32_t generation = r.generation;
+    static_cast<Common&>(r) = Common{};
+    r.generation = generation;
+    r.flags = ALIVE;
+    r.duration = std::max(duration, 0.0f);
+    r.inverseDuration = r.duration > 0.0f ? 1.0f / r.duration : 0.0f;
+    r.ease = DEFAULT_EASE;
+    r.easeParameter = DefaultEaseParameter(DEFAULT_EASE);
+    r.easePeriod = 0.0f;
+    r.start = glm::vec4(0.0f);
+    r.end = end;
+    r.ops = nullptr;
+    r.write = nullptr;
+    p.active.push_back(slot);
+    return {TweenId{slot, generation, false}, &r.storage};
+}
+
+Tween TweenSystem::FinishTweener(TweenId id, const detail::AccessorOps* ops) {
+    TweenerRecord& r = _pools->tweeners.At(id.slot);
+    r.ops = ops;
+    r.write = ops ? ops->write : nullptr;
+    if (ops && ops->isRotation) r.flags |= SPECIAL_VALUE;
+    return Tween(this, id);
+}
+
+Tween TweenSystem::DelayedCall(float seconds, TweenCallback callback, bool realTime) {
+    const NewTweener created = CreateTweener(glm::vec4(0.0f), seconds);
+    Tween tween = FinishTweener(created.id, nullptr);
+    SetRealTime(created.id, realTime);
+    SetCallback(created.id, ON_COMPLETE, std::move(callback));
+    return tween;
+}
+
+Sequence TweenSystem::CreateSequence() {
+    Pools& p = *_pools;
+    const std::uint32_t slot = p.sequences.Acquire();
+    SequenceRecord& s = p.sequences.At(slot);
+    const std::uint32_t generation = s.generation;
+    static_cast<Common&>(s) = Common{};
+    s.generation = generation;
+    s.flags = ALIVE;
+    s.lastStart = 0.0f;
+    s.cycleStartPending = true;
+    s.items.clear();
+    p.active.push_back(slot | SEQUENCE_BIT);
+    return Sequence(this, TweenId{slot, generation, true});
+}
+
+void TweenSystem::Advance(float scaledDelta, float realDelta) {
+    Pools& p = *_pools;
+    WOBBLE_ASSERT(!p.advancing, "TweenSystem::Advance called from a tween callback");
+    p.advancing = true;
+    p.registry = &ObjectRegistry::Instance();
+    // Entries added by callbacks during the pass wait for the next frame.
+    const std::size_t count = p.active.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t entry = p.active[i];
+        if (entry & SEQUENCE_BIT) {
+            p.AdvanceSequence(entry & ~SEQUENCE_BIT, scaledDelta, realDelta);
+            continue;
+        }
+        TweenerRecord& r = p.tweeners.At(entry);
+        if (!p.TryPlainStep(r, entry, scaledDelta, realDelta))
+            p.AdvanceTweener(entry, scaledDelta, realDelta);
+    }
+    p.advancing = false;
+    p.Compact();
+}
+
+void TweenSystem::OnAnimationPhase(Engine&, float scaledDelta, float realDelta) {
+    Advance(scaledDelta, realDelta);
+}
+
+int TweenSystem::Kill(const Ref<Object>& target, bool complete) {
+    const ObjectId id = target.Id();
+    if (id.IsNull()) return 0;
+    std::vector<TweenId> matches;
+    _pools->ForEachTopLevel([&](TweenId tween, Common& record) {
+        if (record.target == id) matches.push_back(tween);
+    });
+    for (const TweenId& tween : matches) KillOne(tween, complete);
+    return static_cast<int>(matches.size());
+}
+
+int TweenSystem::KillAll(bool complete) {
+    std::vector<TweenId> all;
+    _pools->ForEachTopLevel([&](TweenId tween, Common&) { all.push_back(tween); });
+    for (const TweenId& tween : all) KillOne(tween, complete);
+    return static_cast<int>(all.size());
+}
+
+int TweenSystem::Pause(const Ref<Object>& target) {
+    int count = 0;
+    const ObjectId id = target.Id();
+    _pools->ForEachTopLevel([&](TweenId, Common& record) {
+        if (id.IsNull() || record.target != id) return;
+        record.flags |= PAUSED;
+        ++count;
+    });
+    return count;
+}
+
+int TweenSystem::Play(const Ref<Object>& target) {
+    int count = 0;
+    const ObjectId id = target.Id();
+    _pools->ForEachTopLevel([&](TweenId, Common& record) {
+        if (id.IsNull() || record.target != id) return;
+        record.flags = static_cast<std::uint16_t>(record.flags & ~PAUSED);
+        ++count;
+    });
+    return count;
+}
+
+bool TweenSystem::IsTweening(const Ref<Object>& target) const {
+    const ObjectId id = target.Id();
+    if (id.IsNull()) return false;
+    bool found = false;
+    _pools->ForEachTopLevel([&](TweenId, Common& record) { found = found || record.target == id; });
+    return found;
+}
+
+int TweenSystem::ActiveCount() const {
+    int count = 0;
+    _pools->ForEachTopLevel([&](TweenId, Common&) { ++count; });
+    return count;
+}
+
+// --- handle operations ---------------------------------------------------------------------
+
+void TweenSystem::SetDelay(TweenId id, float seconds) {
+    Common* record = _pools->Find(id);
+    if (!record || (record->flags & (STARTED | NESTED))) return;
+    record->delay = std::max(seconds, 0.0f);
+}
+
+void TweenSystem::SetLoops(TweenId id, int loops, LoopType type) {
+    Common* record = _pools->Find(id);
+    if (!record || (record->flags & NESTED)) return;
+    record->loops = loops < 0 ? INFINITE_LOOPS : std::max(loops, 1);
+    record->loopType = type;
+}
+
+void TweenSystem::SetRealTime(TweenId id, bool realTime) {
+    Common* record = _pools->Find(id);
+    if (!record) return;
+    record->flags = realTime ? static_cast<std::uint16_t>(record->flags | REAL_TIME)
+                             : static_cast<std::uint16_t>(record->flags & ~REAL_TIME);
+}
+
+void TweenSystem::SetTarget(TweenId id, const Ref<Object>& target) {
+    Common* record = _pools->Find(id);
+    if (!record) return;
+    record->target = target.Id();
+    record->flags = target.Id().IsNull() ? static_cast<std::uint16_t>(record->flags & ~HAS_TARGET)
+                                         : static_cast<std::uint16_t>(record->flags | HAS_TARGET);
+}
+
+void TweenSystem::SetCallback(TweenId id, int which, TweenCallback callback) {
+    Pools& p = *_pools;
+    Common* record = p.Find(id);
+    if (!record) return;
+    Callbacks& callbacks =
+        id.sequence ? p.sequences.CallbacksOf(id.slot) : p.tweeners.CallbacksOf(id.slot);
+    TweenCallback& slot = callbacks.fn[static_cast<std::size_t>(which)];
+    WOBBLE_ASSERT(&slot != p.runningCallback, "a tween callback replaced itself while running");
+    slot = std::move(callback);
+    const auto bit = static_cast<std::uint8_t>(1u << which);
+    record->callbackMask = slot ? static_cast<std::uint8_t>(record->callbackMask | bit)
+                                : static_cast<std::uint8_t>(record->callbackMask & ~bit);
+}
+
+void TweenSystem::KillOne(TweenId id, bool complete) {
+    Pools& p = *_pools;
+    if (id.sequence) {
+        SequenceRecord* s = p.sequences.Find(id);
+        if (!s || (s->flags & NESTED)) return;
+        if (complete) {
+            p.CompleteSequence(id.slot, *s);
+        } else {
+            p.MarkDead(*s);
+        }
+        return;
+    }
+    TweenerRecord* r = p.tweeners.Find(id);
+    if (!r || (r->flags & NESTED)) return;
+    if (complete) {
+        p.CompleteTweener(id.slot, *r);
+    } else {
+        p.MarkDead(*r);
+    }
+}
+
+void TweenSystem::SetPaused(TweenId id, bool paused) {
+    Common* record = _pools->Find(id);
+    if (!record || (record->flags & NESTED)) return;
+    record->flags = paused ? static_cast<std::uint16_t>(record->flags | PAUSED)
+                           : static_cast<std::uint16_t>(record->flags & ~PAUSED);
+}
+
+bool TweenSystem::IsActive(TweenId id) const {
+    return _pools->Find(id) != nullptr;
+}
+
+bool TweenSystem::IsPlaying(TweenId id) const {
+    const Common* record = _pools->Find(id);
+    if (!record) return false;
+    if (record->flags & NESTED) {
+        const SequenceRecord& owner =
+            _pools->sequences.At(static_cast<const TweenerRecord*>(record)->sequence);
+        return owner.Alive() && !(owner.flags & PAUSED);
+    }
+    return !(record->flags & PAUSED);
+}
+
+int TweenSystem::CompletedLoops(TweenId id) const {
+    const Common* record = _pools->Find(id);
+    return record ? record->completedLoops : 0;
+}
+
+void TweenSystem::SetEase(TweenId id, Ease ease, float parameter, float period) {
+    if (id.sequence) return;
+    TweenerRecord* r = _pools->tweeners.Find(id);
+    if (!r) return;
+    r->ease = ease == Ease::Unset ? DEFAULT_EASE : ease;
+    r->easeParameter = std::isnan(parameter) ? DefaultEaseParameter(r->ease) : parameter;
+    r->easePeriod = period;
+}
+
+void TweenSystem::SetRelative(TweenId id, bool relative) {
+    if (id.sequence) return;
+    TweenerRecord* r = _pools->tweeners.Find(id);
+    if (!r || (r->flags & STARTED)) return;
+    r->flags = relative ? static_cast<std::uint16_t>(r->flags | RELATIVE)
+                        : static_cast<std::uint16_t>(r->flags & ~RELATIVE);
+}
+
+namespace {
+
+void PlaceItem(SequenceRecord& s, SequenceItem item, int placement, float at) {
+    switch (placement) {
+        case APPEND:
+            item.start = s.duration;
+            break;
+        case JOIN:
+            item.start = s.lastStart;
+            break;
+        default:
+            item.start = std::max(at, 0.0f);
+            break;
+    }
+    s.lastStart = item.start;
+    s.duration = std::max(s.duration, item.start + item.duration);
+    const auto position = std::upper_bound(
+        s.items.begin(), s.items.end(), item.start,
+        [](float start, const SequenceItem& other) { return start < other.start; });
+    s.items.insert(position, std::move(item));
+}
+
+}  // namespace
+
+void TweenSystem::AddToSequence(TweenId sequence, int placement, float at, TweenId tween) {
+    Pools& p = *_pools;
+    SequenceRecord* s = p.sequences.Find(sequence);
+    if (!s) return;
+    WOBBLE_ASSERT(!(s->flags & STARTED), "a sequence cannot change once it has started");
+    TweenerRecord* r = tween.sequence ? nullptr : p.tweeners.Find(tween);
+    if (!r) return;  // a tween that is already over adds nothing
+    WOBBLE_ASSERT(!(r->flags & (NESTED | STARTED)),
+                  "a tween joins one sequence only, before it has played on its own");
+    if (r->flags & (NESTED | STARTED)) return;
+    r->flags |= NESTED;
+    r->sequence = sequence.slot;
+    // Out of the top-level list; it was made moments ago, so it is near the end.
+    const auto entry = std::find(p.active.rbegin(), p.active.rend(), tween.slot);
+    if (entry != p.active.rend()) p.active.erase(std::next(entry).base());
+    PlaceItem(*s, SequenceItem{ItemKind::Tween, 0.0f, r->Span(), tween.slot, nullptr}, placement,
+              at);
+}
+
+void TweenSystem::AddInterval(TweenId sequence, float seconds) {
+    SequenceRecord* s = _pools->sequences.Find(sequence);
+    if (!s) return;
+    WOBBLE_ASSERT(!(s->flags & STARTED), "a sequence cannot change once it has started");
+    PlaceItem(*s, SequenceItem{ItemKind::Interval, 0.0f, std::max(seconds, 0.0f), 0, nullptr},
+              APPEND, 0.0f);
+}
+
+void TweenSystem::AddCallback(TweenId sequence, int placement, float at, TweenCallback callback) {
+    SequenceRecord* s = _pools->sequences.Find(sequence);
+    if (!s) return;
+    WOBBLE_ASSERT(!(s->flags & STARTED), "a sequence cannot change once it has started");
+    PlaceItem(*s, SequenceItem{ItemKind::Callback, 0.0f, 0.0f, 0, std::move(callback)}, placement,
+              at);
+}
+
+float TweenSystem::SequenceDuration(TweenId sequence) const {
+    const SequenceRecord* s = _pools->sequences.Find(sequence);
+    return s ? s->duration : 0.0f;
+}
+
+}  // namespace engine
