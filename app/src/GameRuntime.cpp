@@ -15,6 +15,7 @@
 #include "engine/input/InputSettings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceSaver.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -104,8 +105,10 @@ bool GameRuntime::Prepare(std::string& error) {
         error = loadError.ToString();
         return false;
     }
-    // Installed before any component can ask for it, so no system is added mid-frame.
+    // Installed before any component can ask for it, so no system is added mid-frame; physics
+    // must exist before the first collider does.
     engine::TweenSystem::Of(*_engine);
+    _engine->AddSystem(std::make_unique<engine::PhysicsSystem>());
     auto& input = _engine->AddSystem(std::make_unique<engine::InputSystem>(inputSettings));
     if (!_options.inputFile.empty()) {
         engine::InputScript script;

@@ -1,5 +1,7 @@
 #include "app/src/GameRuntime.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/deform/DeformTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/spline/SplineTypes.h"
 #include "framework/FrameworkTypes.h"
@@ -9,6 +11,8 @@ namespace app {
 
 void RegisterAllTypes() {
     engine::RegisterSplineTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterDeformTypes();
     engine::RegisterRenderTypes();
     engine::RegisterAudioTypes();
     tz::vesk::framework::RegisterFrameworkTypes();

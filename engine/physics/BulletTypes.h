@@ -1,0 +1,82 @@
+// Wobble engine — the Bullet side of the physics world's records.
+//
+// Included only by engine/physics source files: it is the one header that pulls in Bullet, and
+// it must never be included from a public header.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+inline btVector3 ToBullet(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBullet(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat FromBullet(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+struct BulletShape {
+    std::unique_ptr<btCollisionShape> shape;
+    // Triangle meshes reference their data; it lives here as long as the shape.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+};
+
+struct BulletObject {
+    std::unique_ptr<btCollisionObject> object;  ///< a btRigidBody for bodies
+    std::unique_ptr<btCompoundShape> compound;  ///< bodies only
+    btRigidBody* Rigid() const { return btRigidBody::upcast(object.get()); }
+};
+
+/// The dynamics world, told which objects need their bounds refreshed each step: the
+/// bodies and their triggers. Static colliders get theirs refreshed when they move, so the step
+/// never walks the hundreds of colliders that stand still.
+class TrackedDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (btCollisionObject* object : moving) updateSingleAabb(object);
+    }
+
+    std::vector<btCollisionObject*> moving;
+};
+
+/// Keeps a body's parts from colliding with each other (its compound and its triggers) and
+/// colliders from colliding with the body they are attached to.
+struct PairFilter final : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override;
+};
+
+struct BulletContext {
+    explicit BulletContext(const PhysicsWorld& owner);
+    ~BulletContext();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    TrackedDynamicsWorld world;
+    PairFilter filter;
+};
+
+/// Builds the collider's shape at the given world scale; null for a shape that cannot be built.
+std::unique_ptr<BulletShape> BuildShape(const Collider& collider, const glm::vec3& scale);
+
+}  // namespace engine

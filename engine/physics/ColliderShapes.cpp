@@ -1,0 +1,107 @@
+// Wobble engine — collider shapes built as Bullet collision shapes.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletTypes.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+namespace {
+
+constexpr float MIN_EXTENT = 1e-4f;
+constexpr float DEFAULT_MARGIN = 0.04f;
+
+std::unique_ptr<btCollisionShape> BuildBox(const BoxCollider& box, const glm::vec3& scale) {
+    const glm::vec3 half = glm::max(0.5f * glm::abs(box.Size() * scale), glm::vec3(MIN_EXTENT));
+    auto shape = std::make_unique<btBoxShape>(ToBullet(half));
+    // Bullet keeps the margin inside the box; thin track surfaces need a thinner one.
+    shape->setMargin(std::min(DEFAULT_MARGIN, 0.5f * std::min({half.x, half.y, half.z})));
+    return shape;
+}
+
+std::unique_ptr<btCollisionShape> BuildSphere(const SphereCollider& sphere,
+                                              const glm::vec3& scale) {
+    const glm::vec3 s = glm::abs(scale);
+    const float radius = std::max(sphere.Radius() * std::max({s.x, s.y, s.z}), MIN_EXTENT);
+    return std::make_unique<btSphereShape>(radius);
+}
+
+std::unique_ptr<btCollisionShape> BuildCapsule(const CapsuleCollider& capsule,
+                                               const glm::vec3& scale) {
+    const glm::vec3 s = glm::abs(scale);
+    const int axis = static_cast<int>(capsule.Direction());
+    const float across = axis == 0   ? std::max(s.y, s.z)
+                         : axis == 1 ? std::max(s.x, s.z)
+                                     : std::max(s.x, s.y);
+    const float radius = std::max(capsule.Radius() * across, MIN_EXTENT);
+    const float height = std::max(capsule.Height() * s[axis], 0.0f);
+    const float cylinder = std::max(height - 2.0f * radius, 0.0f);
+    switch (capsule.Direction()) {
+        case CapsuleAxis::X:
+            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        case CapsuleAxis::Z:
+            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        case CapsuleAxis::Y:
+            break;
+    }
+    return std::make_unique<btCapsuleShape>(radius, cylinder);
+}
+
+bool BuildMesh(const MeshCollider& mesh, const glm::vec3& scale, BulletShape& out) {
+    const auto& vertices = mesh.Vertices();
+    const auto& triangles = mesh.Triangles();
+    out.meshVertices.reserve(vertices.size() * 3);
+    for (const glm::vec3& v : vertices) {
+        const glm::vec3 scaled = v * scale;
+        out.meshVertices.insert(out.meshVertices.end(), {scaled.x, scaled.y, scaled.z});
+    }
+    const int vertexCount = static_cast<int>(vertices.size());
+    bool dropped = triangles.size() % 3 != 0;
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) {
+            dropped = true;
+            continue;
+        }
+        out.meshIndices.insert(out.meshIndices.end(), {a, b, c});
+    }
+    if (dropped)
+        Log::Warning("MeshCollider: " + mesh.Owner().Path() +
+                     " has triangles with indices out of range; they were dropped");
+    if (out.meshIndices.empty()) return false;
+    out.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(out.meshIndices.size() / 3), out.meshIndices.data(),
+        static_cast<int>(3 * sizeof(int)), vertexCount, out.meshVertices.data(),
+        static_cast<int>(3 * sizeof(btScalar)));
+    out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshArray.get(), true);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<BulletShape> BuildShape(const Collider& collider, const glm::vec3& scale) {
+    auto built = std::make_unique<BulletShape>();
+    switch (collider.Shape()) {
+        case ColliderShape::Box:
+            built->shape = BuildBox(static_cast<const BoxCollider&>(collider), scale);
+            break;
+        case ColliderShape::Sphere:
+            built->shape = BuildSphere(static_cast<const SphereCollider&>(collider), scale);
+            break;
+        case ColliderShape::Capsule:
+            built->shape = BuildCapsule(static_cast<const CapsuleCollider&>(collider), scale);
+            break;
+        case ColliderShape::Mesh:
+            if (!BuildMesh(static_cast<const MeshCollider&>(collider), scale, *built))
+                return nullptr;
+            break;
+    }
+    return built;
+}
+
+}  // namespace engine

@@ -1,0 +1,999 @@
+// Wobble engine — the physics world on Bullet: structure, step, contacts, ray casts.
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletTypes.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SpringJoint.h"
+
+namespace engine {
+namespace {
+
+// A manifold point counts as touching when the shapes overlap or meet. Bullet keeps points up to
+// its breaking threshold (a few centimetres apart) in its manifolds; using those would start and
+// end contacts a step early and late.
+constexpr btScalar TOUCH_DISTANCE = 0.0f;
+constexpr float MIN_MASS = 1e-4f;
+
+glm::vec3 LinearFactor(RigidBodyConstraints c) {
+    return {HasAll(c, RigidBodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+            HasAll(c, RigidBodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+            HasAll(c, RigidBodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+
+glm::vec3 AngularFactor(RigidBodyConstraints c) {
+    return {HasAll(c, RigidBodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+            HasAll(c, RigidBodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+            HasAll(c, RigidBodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
+/// Bullet damps by (1 - d)^dt per step; the drag of the bodies here is v / (1 + drag·dt).
+btScalar DampingFor(float drag, float dt) {
+    if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+    const double kept = std::pow(1.0 / (1.0 + static_cast<double>(drag) * dt), 1.0 / dt);
+    return static_cast<btScalar>(std::clamp(1.0 - kept, 0.0, 1.0));
+}
+
+/// World placement of a standalone collider: the object's pose with the centre offset applied.
+btTransform ColliderPose(const Transform& transform, const Collider& collider,
+                         const glm::vec3& scale) {
+    const glm::quat rotation = transform.Rotation();
+    const glm::vec3 origin = transform.Position() + rotation * (collider.Center() * scale);
+    return btTransform(ToBullet(rotation), ToBullet(origin));
+}
+
+btTransform BodyPose(const Transform& transform, const glm::vec3& offset) {
+    const glm::quat rotation = transform.Rotation();
+    return btTransform(ToBullet(rotation), ToBullet(transform.Position() + rotation * offset));
+}
+
+bool Leaving(const ColliderProxy& proxy) {
+    return proxy.collider->IsDestroying() || proxy.owner->IsDestroying();
+}
+
+bool Participates(const Component& c) {
+    return !c.IsReleased() && !c.IsDestroying() && c.IsActiveAndEnabled();
+}
+
+/// Calls `raise` on every active and enabled component of `object`. Components added by a
+/// callback are called too (the list is re-read); ones being destroyed are skipped.
+template <class Raise>
+void RaiseOn(SceneObject& object, Raise&& raise) {
+    if (object.IsReleased() || object.IsDestroying()) return;
+    const auto& components = object.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* component = components[i].get();
+        if (Participates(*component)) raise(*component);
+    }
+}
+
+}  // namespace
+
+// --- Bullet context ------------------------------------------------------------------------
+
+BulletContext::BulletContext(const PhysicsWorld& owner)
+    : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+    filter.world = &owner;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.setForceUpdateAllAabbs(false);
+}
+
+BulletContext::~BulletContext() = default;
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                         btBroadphaseProxy* proxy1) const {
+    if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
+        !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask))
+        return false;
+    const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+    const auto* handle0 = static_cast<const PhysicsHandle*>(object0->getUserPointer());
+    const auto* handle1 = static_cast<const PhysicsHandle*>(object1->getUserPointer());
+    if (!handle0 || !handle1) return true;
+    const BodyProxy* body0 = handle0->isBody
+                                 ? static_cast<const BodyProxy*>(handle0)
+                                 : world->AttachedBody(*static_cast<const ColliderProxy*>(handle0));
+    const BodyProxy* body1 = handle1->isBody
+                                 ? static_cast<const BodyProxy*>(handle1)
+                                 : world->AttachedBody(*static_cast<const ColliderProxy*>(handle1));
+    return body0 == nullptr || body0 != body1;
+}
+
+// --- PhysicsWorld: structure -----------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& s) : settings(s) {
+    bullet = std::make_unique<BulletContext>(*this);
+    bullet->world.setGravity(ToBullet(settings.gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components may outlive the system (it goes before the objects at shutdown): unhook them.
+    for (auto& proxy : colliders)
+        if (Collider* c = proxy->ref.Get()) c->_proxy = nullptr;
+    for (auto& proxy : bodies)
+        if (RigidBody* b = proxy->ref.Get()) b->_proxy = nullptr;
+    for (SpringJoint* joint : joints) joint->_tracked = false;
+    for (auto& proxy : colliders) RemoveFromWorld(*proxy);
+    for (auto& proxy : bodies) RemoveFromWorld(*proxy);
+}
+
+ColliderProxy* PhysicsWorld::Track(Collider& collider) {
+    if (collider._proxy) return collider._proxy;
+    auto proxy = std::make_unique<ColliderProxy>();
+    proxy->collider = &collider;
+    proxy->ref = Ref<Collider>(collider);
+    proxy->owner = &collider.Owner();
+    proxy->transform = &collider.Owner().GetTransform();
+    proxy->serial = nextSerial++;
+    collider._proxy = proxy.get();
+    colliders.push_back(std::move(proxy));
+    return collider._proxy;
+}
+
+BodyProxy* PhysicsWorld::Track(RigidBody& body) {
+    if (body._proxy) return body._proxy;
+    auto proxy = std::make_unique<BodyProxy>();
+    proxy->isBody = true;
+    proxy->body = &body;
+    proxy->ref = Ref<RigidBody>(body);
+    proxy->owner = &body.Owner();
+    proxy->transform = &body.Owner().GetTransform();
+    body._proxy = proxy.get();
+    bodies.push_back(std::move(proxy));
+    return body._proxy;
+}
+
+void PhysicsWorld::MarkDirty(ColliderProxy& proxy) {
+    if (proxy.dirty) return;
+    proxy.dirty = true;
+    dirtyColliders.push_back(&proxy);
+}
+
+void PhysicsWorld::MarkDirty(BodyProxy& proxy) {
+    if (proxy.dirty) return;
+    proxy.dirty = true;
+    dirtyBodies.push_back(&proxy);
+}
+
+BodyProxy* PhysicsWorld::BodyOf(const SceneObject& object) const {
+    for (const auto& component : object.Components()) {
+        if (component->IsReleased()) continue;
+        if (auto* body = dynamic_cast<RigidBody*>(component.get()))
+            if (body->_proxy && body->_proxy->enabled) return body->_proxy;
+    }
+    return nullptr;
+}
+
+BodyProxy* PhysicsWorld::AttachedBody(const ColliderProxy& proxy) const {
+    if (proxy.body) return proxy.body;
+    // A collider below a body moves with it and belongs to it for reporting.
+    for (const Transform* t = proxy.transform->Parent(); t; t = t->Parent())
+        if (BodyProxy* body = BodyOf(t->Owner())) return body;
+    return nullptr;
+}
+
+void PhysicsWorld::RemoveFromWorld(ColliderProxy& proxy) {
+    if (proxy.object && proxy.inWorld) {
+        btCollisionObject* object = proxy.object->object.get();
+        bullet->world.removeCollisionObject(object);
+        auto& moving = bullet->world.moving;
+        moving.erase(std::remove(moving.begin(), moving.end(), object), moving.end());
+    }
+    if (proxy.syncIndex >= 0) {
+        const auto index = static_cast<std::size_t>(proxy.syncIndex);
+        statics[index] = statics.back();
+        statics[index].proxy->syncIndex = proxy.syncIndex;
+        statics.pop_back();
+        proxy.syncIndex = -1;
+    }
+    proxy.inWorld = false;
+}
+
+void PhysicsWorld::RemoveFromWorld(BodyProxy& proxy) {
+    if (proxy.object && proxy.inWorld) {
+        btRigidBody* rigid = proxy.object->Rigid();
+        bullet->world.removeRigidBody(rigid);
+        auto& moving = bullet->world.moving;
+        moving.erase(std::remove(moving.begin(), moving.end(), rigid), moving.end());
+        if (proxy.dynamic) --dynamicCount;
+    }
+    proxy.inWorld = false;
+}
+
+void PhysicsWorld::DetachFromBody(ColliderProxy& proxy) {
+    if (!proxy.body) return;
+    BodyProxy& body = *proxy.body;
+    auto drop = [&](std::vector<ColliderProxy*>& list) {
+        list.erase(std::remove(list.begin(), list.end(), &proxy), list.end());
+    };
+    drop(body.solids);
+    drop(body.triggers);
+    proxy.body = nullptr;
+    proxy.childIndex = -1;
+    MarkDirty(body);
+}
+
+void PhysicsWorld::RebuildDirty() {
+    // Bodies first: a body rebuild adopts the colliders of its object, which then need no
+    // rebuild of their own.
+    for (std::size_t i = 0; i < dirtyBodies.size(); ++i) {
+        BodyProxy* body = dirtyBodies[i];
+        body->dirty = false;
+        RebuildBody(*body);
+    }
+    dirtyBodies.clear();
+    for (std::size_t i = 0; i < dirtyColliders.size(); ++i) {
+        ColliderProxy* proxy = dirtyColliders[i];
+        if (!proxy->dirty) continue;
+        proxy->dirty = false;
+        RebuildCollider(*proxy);
+    }
+    dirtyColliders.clear();
+    // A collider rebuild can hand a collider to a body (or take it away).
+    if (!dirtyBodies.empty()) RebuildDirty();
+}
+
+void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
+    Collider& collider = *proxy.collider;
+    BodyProxy* body =
+        proxy.enabled && collider.Shape() != ColliderShape::Mesh ? BodyOf(*proxy.owner) : nullptr;
+    if (body || proxy.body) {
+        // Part of a body (or leaving one): the body owns the layout.
+        RemoveFromWorld(proxy);
+        if (proxy.body && proxy.body != body) DetachFromBody(proxy);
+        if (body) MarkDirty(*body);
+        return;
+    }
+    RemoveFromWorld(proxy);
+    proxy.object.reset();
+    if (!proxy.enabled) return;
+
+    const glm::vec3 scale = proxy.transform->LossyScale();
+    proxy.shape = BuildShape(collider, scale);
+    proxy.builtScale = scale;
+    proxy.builtTrigger = collider.IsTrigger();
+    if (!proxy.shape) return;
+
+    proxy.object = std::make_unique<BulletObject>();
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(proxy.shape->shape.get());
+    object->setUserPointer(static_cast<PhysicsHandle*>(&proxy));
+    object->setWorldTransform(ColliderPose(*proxy.transform, collider, scale));
+    const int response = proxy.builtTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    proxy.builtUnderBody = AttachedBody(proxy) != nullptr;
+    if (proxy.builtUnderBody) {
+        // Carried by a body above it: it must meet static colliders, as the body does.
+        object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | response);
+        object->forceActivationState(DISABLE_DEACTIVATION);
+        bullet->world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                         btBroadphaseProxy::AllFilter);
+        bullet->world.moving.push_back(object.get());
+    } else {
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | response);
+        // Static colliders sleep: Bullet then leaves them out of its per-step work.
+        object->forceActivationState(ISLAND_SLEEPING);
+        bullet->world.addCollisionObject(
+            object.get(), btBroadphaseProxy::StaticFilter,
+            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+    proxy.object->object = std::move(object);
+    proxy.inWorld = true;
+    proxy.syncIndex = static_cast<int>(statics.size());
+    statics.push_back({proxy.transform, &proxy});
+}
+
+void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
+    RigidBody& body = *proxy.body;
+    glm::vec3 velocity = body._velocity, angular = body._angularVelocity;
+    RemoveFromWorld(proxy);
+    for (ColliderProxy* trigger : proxy.triggers) RemoveFromWorld(*trigger);
+    std::vector<ColliderProxy*> previous = proxy.solids;
+    previous.insert(previous.end(), proxy.triggers.begin(), proxy.triggers.end());
+    proxy.solids.clear();
+    proxy.triggers.clear();
+    proxy.object.reset();
+
+    if (!proxy.enabled) {
+        // Its colliders become static colliders again.
+        for (ColliderProxy* c : previous) {
+            c->body = nullptr;
+            c->childIndex = -1;
+            MarkDirty(*c);
+        }
+        return;
+    }
+
+    const glm::vec3 scale = proxy.transform->LossyScale();
+    proxy.builtScale = scale;
+    auto built = std::make_unique<BulletObject>();
+    built->compound = std::make_unique<btCompoundShape>(false, 1);
+    for (const auto& component : proxy.owner->Components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (!collider || collider->IsReleased() || !collider->_proxy) continue;
+        ColliderProxy& c = *collider->_proxy;
+        if (c.dirty) c.dirty = false;  // handled here
+        if (!c.enabled || collider->Shape() == ColliderShape::Mesh) {
+            if (c.body == &proxy) c.body = nullptr;
+            if (collider->Shape() == ColliderShape::Mesh && c.enabled) MarkDirty(c);
+            continue;
+        }
+        RemoveFromWorld(c);
+        c.object.reset();
+        c.body = &proxy;
+        c.builtScale = scale;
+        c.builtTrigger = collider->IsTrigger();
+        c.shape = BuildShape(*collider, scale);
+        if (!c.shape) continue;
+        if (c.builtTrigger) {
+            // Triggers follow the body as their own objects, so they push nothing.
+            c.childIndex = -1;
+            c.object = std::make_unique<BulletObject>();
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(c.shape->shape.get());
+            object->setUserPointer(static_cast<PhysicsHandle*>(&c));
+            object->setWorldTransform(ColliderPose(*c.transform, *collider, scale));
+            object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            object->forceActivationState(DISABLE_DEACTIVATION);
+            bullet->world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                             btBroadphaseProxy::AllFilter);
+            bullet->world.moving.push_back(object.get());
+            c.object->object = std::move(object);
+            c.inWorld = true;
+            proxy.triggers.push_back(&c);
+        } else {
+            c.childIndex = static_cast<int>(proxy.solids.size());
+            btTransform local(btQuaternion::getIdentity(), ToBullet(collider->Center() * scale));
+            built->compound->addChildShape(local, c.shape->shape.get());
+            c.inWorld = true;
+            proxy.solids.push_back(&c);
+        }
+    }
+    // Colliders that were part of the body and are no longer on it.
+    for (ColliderProxy* c : previous)
+        if (c->body != &proxy) MarkDirty(*c);
+
+    // One collider (the usual case) needs no compound: contacts with a compound cost Bullet an
+    // allocation for every new pair.
+    btCollisionShape* shape = built->compound.get();
+    proxy.shapeOffset = glm::vec3(0.0f);
+    if (proxy.solids.size() == 1) {
+        shape = proxy.solids.front()->shape->shape.get();
+        proxy.shapeOffset = proxy.solids.front()->collider->Center() * scale;
+        built->compound.reset();
+    }
+    proxy.dynamic = !body._isKinematic;
+    const float mass = proxy.dynamic ? std::max(body._mass, MIN_MASS) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (proxy.dynamic) {
+        if (!proxy.solids.empty())
+            shape->calculateLocalInertia(mass, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * (0.4f * mass);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = BodyPose(*proxy.transform, proxy.shapeOffset);
+    auto rigid = std::make_unique<btRigidBody>(info);
+    rigid->setUserPointer(static_cast<PhysicsHandle*>(&proxy));
+    rigid->setActivationState(DISABLE_DEACTIVATION);
+    if (!proxy.dynamic) {
+        rigid->setCollisionFlags(rigid->getCollisionFlags() |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    if (proxy.solids.empty())
+        rigid->setCollisionFlags(rigid->getCollisionFlags() |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    rigid->setLinearFactor(ToBullet(LinearFactor(body._constraints)));
+    rigid->setAngularFactor(ToBullet(AngularFactor(body._constraints)));
+    rigid->setDamping(DampingFor(body._drag, fixedDelta),
+                      DampingFor(body._angularDrag, fixedDelta));
+    bullet->world.addRigidBody(rigid.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+    rigid->setGravity(body._useGravity ? ToBullet(settings.gravity) : btVector3(0, 0, 0));
+    if (proxy.dynamic) {
+        rigid->setLinearVelocity(ToBullet(velocity));
+        rigid->setAngularVelocity(ToBullet(angular));
+        ++dynamicCount;
+    }
+    bullet->world.moving.push_back(rigid.get());
+    built->object = std::move(rigid);
+    proxy.object = std::move(built);
+    proxy.inWorld = true;
+    proxy.lastPosition = proxy.transform->Position();
+}
+
+void PhysicsWorld::Forget(ColliderProxy& proxy) {
+    FlushPairsOf(proxy);
+    RemoveFromWorld(proxy);
+    if (proxy.body) {
+        // The body's Bullet object uses this collider's shape: out of the world it goes until the
+        // rebuild at the next step, so nothing reaches the shape once it is freed.
+        RemoveFromWorld(*proxy.body);
+        for (ColliderProxy* trigger : proxy.body->triggers) RemoveFromWorld(*trigger);
+        DetachFromBody(proxy);
+    }
+    proxy.dirty = false;
+    dirtyColliders.erase(std::remove(dirtyColliders.begin(), dirtyColliders.end(), &proxy),
+                         dirtyColliders.end());
+    proxy.collider->_proxy = nullptr;
+    auto it = std::find_if(colliders.begin(), colliders.end(),
+                           [&](const auto& p) { return p.get() == &proxy; });
+    if (it != colliders.end()) colliders.erase(it);
+}
+
+void PhysicsWorld::Forget(BodyProxy& proxy) {
+    proxy.enabled = false;
+    RebuildBody(proxy);  // hands the colliders back as static ones
+    dirtyBodies.erase(std::remove(dirtyBodies.begin(), dirtyBodies.end(), &proxy),
+                      dirtyBodies.end());
+    for (auto& c : colliders)
+        if (c->body == &proxy) c->body = nullptr;
+    proxy.body->_proxy = nullptr;
+    auto it = std::find_if(bodies.begin(), bodies.end(),
+                           [&](const auto& p) { return p.get() == &proxy; });
+    if (it != bodies.end()) bodies.erase(it);
+}
+
+// --- PhysicsWorld: the step --------------------------------------------------------------------
+
+void PhysicsWorld::Step(float dt) {
+    if (dt != fixedDelta) {
+        fixedDelta = dt;
+        for (auto& body : bodies) MarkDirty(*body);  // damping depends on the step
+    }
+    RebuildDirty();
+    SyncTransforms();
+    ApplySprings();
+    Simulate();
+    WriteBack();
+    GatherContacts();
+    Dispatch();
+    ++stats.steps;
+    stats.colliders = static_cast<int>(colliders.size());
+    stats.dynamicBodies = dynamicCount;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    int synced = 0;
+    btDiscreteDynamicsWorld& world = bullet->world;
+    // Standalone colliders: most never move, so this loop only reads a flag per collider.
+    for (const StaticSyncEntry& entry : statics) {
+        if (!entry.transform->HasChanged()) continue;
+        ColliderProxy& proxy = *entry.proxy;
+        movedTransforms.push_back(entry.transform);
+        const glm::vec3 scale = entry.transform->LossyScale();
+        // A moved collider may have been re-parented under a body or away from one.
+        if (scale != proxy.builtScale || (AttachedBody(proxy) != nullptr) != proxy.builtUnderBody) {
+            MarkDirty(proxy);  // rebuilt below, after the loop
+            continue;
+        }
+        btCollisionObject* object = proxy.object->object.get();
+        object->setWorldTransform(ColliderPose(*entry.transform, *proxy.collider, scale));
+        world.updateSingleAabb(object);
+        ++synced;
+    }
+    for (auto& body : bodies) {
+        if (!body->inWorld) continue;
+        if (body->transform->HasChanged()) {
+            movedTransforms.push_back(body->transform);
+            if (body->transform->LossyScale() != body->builtScale) {
+                MarkDirty(*body);
+                continue;
+            }
+            btRigidBody* rigid = body->object->Rigid();
+            const btTransform pose = BodyPose(*body->transform, body->shapeOffset);
+            rigid->setWorldTransform(pose);
+            if (body->dynamic) rigid->setInterpolationWorldTransform(pose);
+            for (ColliderProxy* trigger : body->triggers)
+                trigger->object->object->setWorldTransform(
+                    ColliderPose(*body->transform, *trigger->collider, trigger->builtScale));
+            ++synced;
+        }
+        PushBodyState(*body);
+    }
+    // Rebuilds that the moves asked for (a new scale) happen now, so this step sees them.
+    if (!dirtyColliders.empty() || !dirtyBodies.empty()) {
+        RebuildDirty();
+        for (auto& body : bodies)
+            if (body->inWorld) PushBodyState(*body);
+    }
+    for (Transform* t : movedTransforms) t->ClearChanged();
+    movedTransforms.clear();
+    stats.synced = synced;
+}
+
+void PhysicsWorld::PushBodyState(BodyProxy& proxy) {
+    RigidBody& body = *proxy.body;
+    btRigidBody* rigid = proxy.object->Rigid();
+    if (!proxy.dynamic) {
+        // Kinematic: its velocity is what its transform did over the step.
+        const glm::vec3 position = proxy.transform->Position();
+        body._velocity = (position - proxy.lastPosition) / fixedDelta;
+        proxy.lastPosition = position;
+        body._pendingForce = body._pendingAcceleration = body._pendingVelocityChange = {};
+        body._pendingTorque = body._pendingAngularImpulse = body._pendingAngularVelocityChange = {};
+        body._velocitySet = false;
+        return;
+    }
+    const glm::vec3 linearFactor = LinearFactor(body._constraints);
+    const glm::vec3 angularFactor = AngularFactor(body._constraints);
+    glm::vec3 velocity =
+        body._velocitySet ? body._velocity : FromBullet(rigid->getLinearVelocity());
+    glm::vec3 angular =
+        body._velocitySet ? body._angularVelocity : FromBullet(rigid->getAngularVelocity());
+    velocity += body._pendingVelocityChange;
+    angular += body._pendingAngularVelocityChange;
+    rigid->setLinearVelocity(ToBullet(velocity * linearFactor));
+    rigid->setAngularVelocity(ToBullet(angular * angularFactor));
+    const float mass = std::max(body._mass, MIN_MASS);
+    const glm::vec3 force = body._pendingForce + body._pendingAcceleration * mass;
+    if (force != glm::vec3(0.0f)) rigid->applyCentralForce(ToBullet(force));
+    if (body._pendingTorque != glm::vec3(0.0f)) rigid->applyTorque(ToBullet(body._pendingTorque));
+    if (body._pendingAngularImpulse != glm::vec3(0.0f))
+        rigid->applyTorqueImpulse(ToBullet(body._pendingAngularImpulse));
+    body._pendingForce = body._pendingAcceleration = body._pendingVelocityChange = {};
+    body._pendingTorque = body._pendingAngularImpulse = body._pendingAngularVelocityChange = {};
+    body._velocitySet = false;
+}
+
+void PhysicsWorld::ApplySprings() {
+    for (SpringJoint* joint : joints) {
+        if (!Participates(*joint)) continue;
+        BodyProxy* own = BodyOf(joint->Owner());
+        RigidBody* connectedBody = joint->ConnectedBody();
+        BodyProxy* other = connectedBody && connectedBody->_proxy && connectedBody->_proxy->inWorld
+                               ? connectedBody->_proxy
+                               : nullptr;
+        if (!own || !own->inWorld) continue;
+        const glm::vec3 a = joint->WorldAnchor();
+        const glm::vec3 b = joint->WorldConnectedAnchor();
+        const glm::vec3 delta = b - a;
+        const float distance = glm::length(delta);
+        if (distance < 1e-6f) continue;
+        const glm::vec3 direction = delta / distance;
+        float excess = 0.0f;
+        if (distance > joint->MaxDistance())
+            excess = distance - joint->MaxDistance();
+        else if (distance < joint->MinDistance())
+            excess = distance - joint->MinDistance();
+        btRigidBody* rigidA = own->object->Rigid();
+        btRigidBody* rigidB = other ? other->object->Rigid() : nullptr;
+        const btVector3 relA = ToBullet(a) - rigidA->getCenterOfMassPosition();
+        glm::vec3 velocityA = FromBullet(rigidA->getVelocityInLocalPoint(relA));
+        glm::vec3 velocityB{0.0f};
+        btVector3 relB(0, 0, 0);
+        if (rigidB) {
+            relB = ToBullet(b) - rigidB->getCenterOfMassPosition();
+            velocityB = other->dynamic ? FromBullet(rigidB->getVelocityInLocalPoint(relB))
+                                       : other->body->_velocity;
+        }
+        if (!own->dynamic) velocityA = own->body->_velocity;
+        // Damping acts on the closing speed whenever the spring is stretched or compressed.
+        const float closing = glm::dot(velocityB - velocityA, direction);
+        const float magnitude =
+            joint->Spring() * excess + (excess != 0.0f ? joint->Damper() * closing : 0.0f);
+        if (magnitude == 0.0f) continue;
+        const btVector3 force = ToBullet(direction * magnitude);
+        if (own->dynamic) rigidA->applyForce(force, relA);
+        if (rigidB && other->dynamic) rigidB->applyForce(-force, relB);
+    }
+}
+
+void PhysicsWorld::Simulate() {
+    TrackedDynamicsWorld& world = bullet->world;
+    if (dynamicCount > 0) {
+        // One step of exactly the fixed length: no sub-steps, no interpolation.
+        world.stepSimulation(fixedDelta, 0, fixedDelta);
+    } else {
+        // Nothing to integrate: collision detection alone.
+        world.performDiscreteCollisionDetection();
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (auto& body : bodies) {
+        if (!body->inWorld || !body->dynamic) continue;
+        btRigidBody* rigid = body->object->Rigid();
+        const btTransform& pose = rigid->getWorldTransform();
+        const glm::quat rotation = FromBullet(pose.getRotation());
+        body->transform->SetPositionAndRotation(
+            FromBullet(pose.getOrigin()) - rotation * body->shapeOffset, rotation);
+        body->transform->ClearChanged();
+        body->body->_velocity = FromBullet(rigid->getLinearVelocity());
+        body->body->_angularVelocity = FromBullet(rigid->getAngularVelocity());
+        body->lastPosition = body->transform->Position();
+        for (ColliderProxy* trigger : body->triggers)
+            trigger->object->object->setWorldTransform(
+                ColliderPose(*body->transform, *trigger->collider, trigger->builtScale));
+    }
+}
+
+// --- contacts ----------------------------------------------------------------------------------
+
+ColliderProxy* PhysicsWorld::Resolve(const void* userPointer, int childIndex) const {
+    const auto* handle = static_cast<const PhysicsHandle*>(userPointer);
+    if (!handle) return nullptr;
+    if (!handle->isBody)
+        return const_cast<ColliderProxy*>(static_cast<const ColliderProxy*>(handle));
+    const auto* body = static_cast<const BodyProxy*>(handle);
+    if (body->solids.empty()) return nullptr;
+    if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= body->solids.size())
+        childIndex = 0;
+    return body->solids[static_cast<std::size_t>(childIndex)];
+}
+
+bool PhysicsWorld::Reportable(const ColliderProxy& a, const ColliderProxy& b, bool& trigger) const {
+    if (!a.enabled || !b.enabled || !a.inWorld || !b.inWorld) return false;
+    // A collider on its way out ends its contacts now rather than at the end of the frame.
+    if (Leaving(a) || Leaving(b)) return false;
+    trigger = a.builtTrigger || b.builtTrigger;
+    const BodyProxy* bodyA = AttachedBody(a);
+    const BodyProxy* bodyB = AttachedBody(b);
+    if (trigger) return bodyA || bodyB;
+    return (bodyA && bodyA->dynamic) || (bodyB && bodyB->dynamic);
+}
+
+glm::vec3 PhysicsWorld::VelocityOf(const ColliderProxy& proxy) const {
+    const BodyProxy* body = AttachedBody(proxy);
+    return body ? body->body->_velocity : glm::vec3(0.0f);
+}
+
+PairRecord& PhysicsWorld::FindOrAddPair(ColliderProxy* a, ColliderProxy* b, bool trigger) {
+    for (std::size_t i = 0; i < pairCount; ++i) {
+        PairRecord& pair = pairs[i];
+        if (pair.a == a && pair.b == b && pair.trigger == trigger) return pair;
+    }
+    if (pairCount == pairs.size()) pairs.emplace_back();
+    PairRecord& pair = pairs[pairCount++];
+    pair.a = a;
+    pair.b = b;
+    pair.refA = a->ref;
+    pair.refB = b->ref;
+    pair.trigger = trigger;
+    pair.touching = false;
+    pair.reported = false;
+    pair.contactsA.clear();
+    pair.contactsB.clear();
+    return pair;
+}
+
+void PhysicsWorld::RemovePairAt(std::size_t index) {
+    if (index + 1 != pairCount) std::swap(pairs[index], pairs[pairCount - 1]);
+    --pairCount;
+}
+
+void PhysicsWorld::GatherContacts() {
+    for (std::size_t i = 0; i < pairCount; ++i) {
+        pairs[i].touching = false;
+        pairs[i].contactsA.clear();
+        pairs[i].contactsB.clear();
+    }
+    btCollisionDispatcher& dispatcher = bullet->dispatcher;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        const void* user0 = manifold->getBody0()->getUserPointer();
+        const void* user1 = manifold->getBody1()->getUserPointer();
+        // One manifold is one pair of colliders (a compound body has one per child), so the
+        // pair is resolved at its first touching point.
+        PairRecord* pair = nullptr;
+        bool swapped = false;
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > TOUCH_DISTANCE) continue;
+            if (!pair) {
+                ColliderProxy* c0 = Resolve(user0, point.m_index0);
+                ColliderProxy* c1 = Resolve(user1, point.m_index1);
+                if (!c0 || !c1 || c0 == c1) break;
+                bool trigger = false;
+                if (!Reportable(*c0, *c1, trigger)) break;
+                swapped = c1->serial < c0->serial;
+                ColliderProxy* a = swapped ? c1 : c0;
+                ColliderProxy* b = swapped ? c0 : c1;
+                pair = &FindOrAddPair(a, b, trigger);
+                if (!pair->touching) {
+                    pair->touching = true;
+                    pair->relativeVelocityA = VelocityOf(*b) - VelocityOf(*a);
+                }
+            }
+            // Bullet's normal points from body 1 to body 0.
+            const glm::vec3 normalTo0 = FromBullet(point.m_normalWorldOnB);
+            const glm::vec3 where = 0.5f * (FromBullet(point.getPositionWorldOnA()) +
+                                            FromBullet(point.getPositionWorldOnB()));
+            const float separation = point.getDistance();
+            const glm::vec3 normalToA = swapped ? -normalTo0 : normalTo0;
+            pair->contactsA.push_back(
+                {where, normalToA, separation, pair->a->collider, pair->b->collider});
+            pair->contactsB.push_back(
+                {where, -normalToA, separation, pair->b->collider, pair->a->collider});
+        }
+    }
+    int touching = 0;
+    for (std::size_t i = 0; i < pairCount; ++i) touching += pairs[i].touching ? 1 : 0;
+    stats.touchingPairs = touching;
+}
+
+void PhysicsWorld::RaiseExit(PairRecord& pair) {
+    if (!pair.reported) return;
+    pair.reported = false;
+    Collider* a = pair.refA.Get();
+    Collider* b = pair.refB.Get();
+    if (!a || !b) return;
+    if (pair.trigger) {
+        RaiseOn(a->Owner(), [&](Component& c) {
+            if (Collider* other = pair.refB.Get()) c.OnTriggerExit(*other);
+        });
+        RaiseOn(b->Owner(), [&](Component& c) {
+            if (Collider* other = pair.refA.Get()) c.OnTriggerExit(*other);
+        });
+    } else {
+        const glm::vec3 relative = pair.relativeVelocityA;
+        RaiseOn(a->Owner(), [&](Component& c) {
+            if (Collider* other = pair.refB.Get())
+                c.OnCollisionEnd(Collision(*other, {}, relative));
+        });
+        RaiseOn(b->Owner(), [&](Component& c) {
+            if (Collider* other = pair.refA.Get())
+                c.OnCollisionEnd(Collision(*other, {}, -relative));
+        });
+    }
+}
+
+void PhysicsWorld::Dispatch() {
+    dispatching = true;
+    // Ends first, so a collider switched between trigger and solid exits before it enters again.
+    for (std::size_t i = 0; i < pairCount;) {
+        if (pairs[i].touching) {
+            ++i;
+            continue;
+        }
+        RaiseExit(pairs[i]);
+        RemovePairAt(i);
+    }
+    const std::size_t count = pairCount;
+    for (std::size_t i = 0; i < count && i < pairCount; ++i) {
+        PairRecord& pair = pairs[i];
+        const bool entering = !pair.reported;
+        pair.reported = true;
+        // A callback may disable either collider; the rest of this step's calls then skip the
+        // pair, and its exit follows at the next step.
+        auto live = [&] {
+            return pair.a->enabled && pair.b->enabled && pair.refA && pair.refB &&
+                   !Leaving(*pair.a) && !Leaving(*pair.b);
+        };
+        auto raise = [&](auto&& call) {
+            if (!live()) return;
+            RaiseOn(*pair.a->owner, [&](Component& c) {
+                if (live()) call(c, *pair.b->collider, pair.contactsA, pair.relativeVelocityA);
+            });
+            if (!live()) return;
+            RaiseOn(*pair.b->owner, [&](Component& c) {
+                if (live()) call(c, *pair.a->collider, pair.contactsB, -pair.relativeVelocityA);
+            });
+        };
+        if (pair.trigger) {
+            if (entering)
+                raise([](Component& c, Collider& other, auto&, const glm::vec3&) {
+                    c.OnTriggerEnter(other);
+                });
+            raise([](Component& c, Collider& other, auto&, const glm::vec3&) {
+                c.OnTriggerStay(other);
+            });
+        } else {
+            if (entering)
+                raise([](Component& c, Collider& other, auto& contacts, const glm::vec3& v) {
+                    c.OnCollisionEnter(Collision(other, contacts, v));
+                });
+            raise([](Component& c, Collider& other, auto& contacts, const glm::vec3& v) {
+                c.OnCollisionStay(Collision(other, contacts, v));
+            });
+        }
+    }
+    dispatching = false;
+}
+
+void PhysicsWorld::FlushPairsOf(const ColliderProxy& proxy) {
+    for (std::size_t i = 0; i < pairCount;) {
+        if (pairs[i].a != &proxy && pairs[i].b != &proxy) {
+            ++i;
+            continue;
+        }
+        RaiseExit(pairs[i]);
+        RemovePairAt(i);
+    }
+}
+
+// --- PhysicsSystem -----------------------------------------------------------------------------
+
+PhysicsSystem::PhysicsSystem(PhysicsSettings settings)
+    : _world(std::make_unique<PhysicsWorld>(settings)) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem* PhysicsSystem::Find(Engine& engine) {
+    return engine.GetSystem<PhysicsSystem>();
+}
+
+void PhysicsSystem::OnPhysicsStep(Engine&, float fixedDelta) {
+    _world->Step(fixedDelta);
+}
+
+const PhysicsSettings& PhysicsSystem::Settings() const {
+    return _world->settings;
+}
+
+void PhysicsSystem::SetGravity(const glm::vec3& gravity) {
+    _world->settings.gravity = gravity;
+    _world->bullet->world.setGravity(ToBullet(gravity));
+    for (auto& body : _world->bodies)
+        if (body->inWorld && body->body->_useGravity)
+            body->object->Rigid()->setGravity(ToBullet(gravity));
+}
+
+const PhysicsStepStats& PhysicsSystem::LastStepStats() const {
+    return _world->stats;
+}
+
+void PhysicsSystem::ColliderEnabled(Collider& collider) {
+    ColliderProxy* proxy = _world->Track(collider);
+    proxy->enabled = true;
+    _world->MarkDirty(*proxy);
+}
+
+void PhysicsSystem::ColliderDisabled(Collider& collider) {
+    ColliderProxy* proxy = collider._proxy;
+    if (!proxy) return;
+    proxy->enabled = false;
+    // Out of the world at once, so ray casts stop seeing it; its contacts end at the next step.
+    _world->RemoveFromWorld(*proxy);
+    if (proxy->body) {
+        _world->MarkDirty(*proxy->body);
+    }
+    _world->MarkDirty(*proxy);
+}
+
+void PhysicsSystem::ColliderDestroyed(Collider& collider) {
+    if (ColliderProxy* proxy = collider._proxy) _world->Forget(*proxy);
+}
+
+void PhysicsSystem::ColliderChanged(Collider& collider) {
+    if (ColliderProxy* proxy = collider._proxy) _world->MarkDirty(*proxy);
+}
+
+void PhysicsSystem::BodyEnabled(RigidBody& body) {
+    BodyProxy* proxy = _world->Track(body);
+    proxy->enabled = true;
+    _world->MarkDirty(*proxy);
+}
+
+void PhysicsSystem::BodyDisabled(RigidBody& body) {
+    BodyProxy* proxy = body._proxy;
+    if (!proxy) return;
+    proxy->enabled = false;
+    _world->MarkDirty(*proxy);
+}
+
+void PhysicsSystem::BodyDestroyed(RigidBody& body) {
+    if (BodyProxy* proxy = body._proxy) _world->Forget(*proxy);
+}
+
+void PhysicsSystem::BodyChanged(RigidBody& body) {
+    if (BodyProxy* proxy = body._proxy) _world->MarkDirty(*proxy);
+}
+
+void PhysicsSystem::JointEnabled(SpringJoint& joint) {
+    if (joint._tracked) return;
+    joint._tracked = true;
+    _world->joints.push_back(&joint);
+}
+
+void PhysicsSystem::JointDisabled(SpringJoint& joint) {
+    if (!joint._tracked) return;
+    joint._tracked = false;
+    auto& joints = _world->joints;
+    joints.erase(std::remove(joints.begin(), joints.end(), &joint), joints.end());
+}
+
+// --- ray casts ---------------------------------------------------------------------------------
+
+namespace {
+
+struct RayCollector final : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld* world = nullptr;
+    std::uint32_t layerMask = ALL_LAYERS;
+    bool triggers = false;
+    const SceneObject* ignore = nullptr;
+    btVector3 from, to;
+    std::vector<RaycastHit>* hits = nullptr;
+    bool nearestOnly = false;
+
+    bool Accepts(const ColliderProxy& proxy) const {
+        if (!proxy.enabled || !proxy.inWorld) return false;
+        if (proxy.builtTrigger && !triggers) return false;
+        if (ignore && proxy.owner == ignore) return false;
+        return (LayerBit(proxy.owner->Layer()) & layerMask) != 0;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        const void* user = result.m_collisionObject->getUserPointer();
+        const auto* handle = static_cast<const PhysicsHandle*>(user);
+        ColliderProxy* proxy = world->Resolve(user, handle && handle->isBody ? child : -1);
+        if (!proxy || !Accepts(*proxy)) return m_closestHitFraction;
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_collisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.point = FromBullet(from.lerp(to, result.m_hitFraction));
+        hit.normal = glm::normalize(FromBullet(normal));
+        hit.distance = result.m_hitFraction * (to - from).length();
+        hit.collider = proxy->collider;
+        if (nearestOnly) {
+            if (hits->empty())
+                hits->push_back(hit);
+            else if (hit.distance < hits->front().distance)
+                hits->front() = hit;
+            m_closestHitFraction = result.m_hitFraction;
+        } else {
+            hits->push_back(hit);
+        }
+        m_collisionObject = result.m_collisionObject;
+        return m_closestHitFraction;
+    }
+};
+
+}  // namespace
+
+std::size_t PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                      float maxDistance, std::uint32_t layerMask,
+                                      std::vector<RaycastHit>& hits, TriggerQuery triggers,
+                                      const SceneObject* ignore) const {
+    hits.clear();
+    const float length = glm::length(direction);
+    if (length < 1e-9f || !(maxDistance > 0.0f)) return 0;
+    const glm::vec3 end = origin + direction / length * maxDistance;
+    RayCollector collector;
+    collector.world = _world.get();
+    collector.layerMask = layerMask;
+    collector.triggers = triggers == TriggerQuery::Collide;
+    collector.ignore = ignore;
+    collector.from = ToBullet(origin);
+    collector.to = ToBullet(end);
+    collector.hits = &hits;
+    _world->bullet->world.rayTest(collector.from, collector.to, collector);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits.size();
+}
+
+bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                            std::uint32_t layerMask, RaycastHit& hit, TriggerQuery triggers) const {
+    std::vector<RaycastHit>& scratch = _world->rayScratch;
+    scratch.clear();
+    const float length = glm::length(direction);
+    if (length < 1e-9f || !(maxDistance > 0.0f)) return false;
+    RayCollector collector;
+    collector.world = _world.get();
+    collector.layerMask = layerMask;
+    collector.triggers = triggers == TriggerQuery::Collide;
+    collector.from = ToBullet(origin);
+    collector.to = ToBullet(origin + direction / length * maxDistance);
+    collector.hits = &scratch;
+    collector.nearestOnly = true;
+    _world->bullet->world.rayTest(collector.from, collector.to, collector);
+    if (scratch.empty()) return false;
+    hit = scratch.front();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+// Wobble engine — the physics system's private state, shared by its source files.
+//
+// Deliberately free of Bullet: the Bullet objects live behind opaque holders defined in
+// PhysicsSystem.cpp, so nothing outside engine/physics/*.cpp ever sees a Bullet header.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+class SpringJoint;
+class Transform;
+
+struct BulletShape;    ///< a built collision shape (and, for meshes, its triangle data)
+struct BulletObject;   ///< a btCollisionObject, or a btRigidBody with its compound shape
+struct BulletContext;  ///< the Bullet world and its helpers
+
+/// What a Bullet collision object's user pointer names.
+struct PhysicsHandle {
+    bool isBody = false;
+};
+
+struct BodyProxy;
+
+/// The physics system's record of one collider, from its first enable to its destruction.
+struct ColliderProxy : PhysicsHandle {
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    Transform* transform = nullptr;
+    SceneObject* owner = nullptr;
+    std::unique_ptr<BulletShape> shape;
+    /// The collider's own collision object; null while it is a child of its body's shape.
+    std::unique_ptr<BulletObject> object;
+    /// The body this collider is part of (a child of its shape, or a trigger that follows it).
+    BodyProxy* body = nullptr;
+    int childIndex = -1;  ///< index in the body's compound shape
+    glm::vec3 builtScale{0.0f};
+    bool enabled = false;  ///< between the collider's OnEnable and OnDisable
+    bool inWorld = false;  ///< its object (or its body) is in the Bullet world
+    bool dirty = false;    ///< queued for a rebuild
+    bool builtTrigger = false;
+    bool builtUnderBody = false;  ///< built as part of a body above it in the hierarchy
+    std::uint64_t serial = 0;     ///< tracking order: the earlier collider of a pair comes first
+    int syncIndex = -1;           ///< index in PhysicsWorld::statics while a standalone static
+};
+
+/// The physics system's record of one rigid body.
+struct BodyProxy : PhysicsHandle {
+    RigidBody* body = nullptr;
+    Ref<RigidBody> ref;
+    Transform* transform = nullptr;
+    SceneObject* owner = nullptr;
+    std::unique_ptr<BulletObject> object;
+    std::vector<ColliderProxy*> solids;    ///< compound children, by child index
+    std::vector<ColliderProxy*> triggers;  ///< trigger colliders of the object, following it
+    bool enabled = false;
+    bool inWorld = false;
+    bool dirty = false;
+    bool dynamic = false;  ///< built non-kinematic
+    glm::vec3 builtScale{0.0f};
+    /// Where the Bullet body sits in the object's frame: a body of one collider uses that
+    /// collider's shape directly, placed at its centre; a compound body sits at the origin.
+    glm::vec3 shapeOffset{0.0f};
+    glm::vec3 lastPosition{0.0f};
+};
+
+/// A contact between two colliders, kept from the step it starts to the step it ends.
+struct PairRecord {
+    ColliderProxy* a = nullptr;  ///< the collider tracked first
+    ColliderProxy* b = nullptr;
+    Ref<Collider> refA;
+    Ref<Collider> refB;
+    bool trigger = false;
+    bool touching = false;                ///< seen in this step's contacts
+    bool reported = false;                ///< enter was raised
+    std::vector<ContactPoint> contactsA;  ///< seen from a
+    std::vector<ContactPoint> contactsB;  ///< seen from b
+    glm::vec3 relativeVelocityA{0.0f};    ///< velocity of b relative to a
+};
+
+struct StaticSyncEntry {
+    Transform* transform;
+    ColliderProxy* proxy;
+};
+
+struct PhysicsWorld {
+    explicit PhysicsWorld(const PhysicsSettings& settings);
+    ~PhysicsWorld();
+
+    PhysicsSettings settings;
+    PhysicsStepStats stats;
+    std::unique_ptr<BulletContext> bullet;
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::vector<SpringJoint*> joints;
+    std::vector<StaticSyncEntry> statics;  ///< standalone colliders in the world, polled for moves
+    std::vector<ColliderProxy*> dirtyColliders;
+    std::vector<BodyProxy*> dirtyBodies;
+    std::vector<Transform*> movedTransforms;  ///< cleared after the sync, so shared ones sync once
+    std::vector<PairRecord> pairs;            ///< [0, pairCount) live; the rest keep their capacity
+    std::size_t pairCount = 0;
+    int dynamicCount = 0;
+    std::uint64_t nextSerial = 1;
+    bool dispatching = false;
+    float fixedDelta = 0.02f;
+    std::vector<RaycastHit> rayScratch;  ///< reused by single-hit ray casts
+
+    // Structure ---------------------------------------------------------------------------
+    ColliderProxy* Track(Collider& collider);
+    BodyProxy* Track(RigidBody& body);
+    void MarkDirty(ColliderProxy& proxy);
+    void MarkDirty(BodyProxy& proxy);
+    void RebuildDirty();
+    void RebuildCollider(ColliderProxy& proxy);
+    void RebuildBody(BodyProxy& proxy);
+    void RemoveFromWorld(ColliderProxy& proxy);
+    void RemoveFromWorld(BodyProxy& proxy);
+    void DetachFromBody(ColliderProxy& proxy);
+    void Forget(ColliderProxy& proxy);
+    void Forget(BodyProxy& proxy);
+    BodyProxy* BodyOf(const SceneObject& object) const;
+    BodyProxy* AttachedBody(const ColliderProxy& proxy) const;
+
+    // Step --------------------------------------------------------------------------------
+    void Step(float fixedDelta);
+    void SyncTransforms();
+    void PushBodyState(BodyProxy& proxy);
+    void ApplySprings();
+    void Simulate();
+    void WriteBack();
+    void GatherContacts();
+    void Dispatch();
+    PairRecord& FindOrAddPair(ColliderProxy* a, ColliderProxy* b, bool trigger);
+    void RemovePairAt(std::size_t index);
+    void RaiseExit(PairRecord& pair);
+    void FlushPairsOf(const ColliderProxy& proxy);
+    bool Reportable(const ColliderProxy& a, const ColliderProxy& b, bool& trigger) const;
+    glm::vec3 VelocityOf(const ColliderProxy& proxy) const;
+    ColliderProxy* Resolve(const void* userPointer, int childIndex) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,319 @@
+// Trigger and collision callbacks: timing, which pairs report, and contacts that end because a
+// collider went away.
+#include <algorithm>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace engine::testing {
+namespace {
+
+using Events = std::vector<std::string>;
+
+std::size_t CountOf(const Events& events, const std::string& text) {
+    return static_cast<std::size_t>(std::count(events.begin(), events.end(), text));
+}
+
+class ContactCallbacks : public PhysicsTest {};
+
+TEST_F(ContactCallbacks, TriggerEnterStayAndExitComeInTheStepsTheShapesStartAndStopOverlapping) {
+    SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, /*trigger=*/true);
+    Record(zone);
+    SceneObject& mover = Sphere("Mover", {-3, 0, 0});
+    Body(mover, /*kinematic=*/true);
+    Record(mover);
+
+    // Spheres of radius 0.5 overlap while their centres are less than 1 apart. Gaps of 5 and
+    // 1 cm lie inside Bullet's contact-breaking distance and must not count as touching.
+    const Events none{};
+    const Events enter{"Zone.TriggerEnter(Mover)", "Mover.TriggerEnter(Zone)",
+                       "Zone.TriggerStay(Mover)", "Mover.TriggerStay(Zone)"};
+    const Events stay{"Zone.TriggerStay(Mover)", "Mover.TriggerStay(Zone)"};
+    const Events exit{"Zone.TriggerExit(Mover)", "Mover.TriggerExit(Zone)"};
+    const struct {
+        float x;
+        const Events& expected;
+    } steps[] = {{-1.05f, none}, {-1.01f, none}, {-0.9f, enter}, {-0.5f, stay},
+                 {0.9f, stay},   {1.01f, exit},  {1.5f, none},   {0.0f, enter}};
+    for (const auto& step : steps) {
+        mover.GetTransform().SetPosition({step.x, 0, 0});
+        EXPECT_EQ(Step(), step.expected) << "mover at x = " << step.x;
+    }
+}
+
+TEST_F(ContactCallbacks, OnlyPairsWithABodyReportAndSolidPairsNeedANonKinematicOne) {
+    enum BodyKind { None, Kinematic, Dynamic };
+    const struct {
+        const char* name;
+        bool triggerA;
+        BodyKind bodyA;
+        bool triggerB;
+        BodyKind bodyB;
+        const char* expected;  // callback A receives at the first step, or "" for none
+    } cases[] = {
+        {"static solid, static solid", false, None, false, None, ""},
+        {"static trigger, static solid", true, None, false, None, ""},
+        {"static trigger, kinematic solid", true, None, false, Kinematic, "TriggerEnter"},
+        {"static trigger, kinematic trigger", true, None, true, Kinematic, "TriggerEnter"},
+        {"kinematic trigger, static trigger", true, Kinematic, true, None, "TriggerEnter"},
+        {"static solid, kinematic solid", false, None, false, Kinematic, ""},
+        {"kinematic solid, kinematic solid", false, Kinematic, false, Kinematic, ""},
+        {"static solid, dynamic solid", false, None, false, Dynamic, "CollisionEnter"},
+        {"dynamic trigger, static solid", true, Dynamic, false, None, "TriggerEnter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.DestroyAllNow();
+        SceneObject& a = Sphere("A", {0, 0, 0}, 0.5f, c.triggerA);
+        SceneObject& b = Sphere("B", {0.5f, 0, 0}, 0.5f, c.triggerB);
+        if (c.bodyA != None) Body(a, c.bodyA == Kinematic);
+        if (c.bodyB != None) Body(b, c.bodyB == Kinematic);
+        Record(a);
+        const Events events = Step();
+        if (std::string(c.expected).empty()) {
+            EXPECT_TRUE(events.empty()) << events.front();
+        } else {
+            EXPECT_EQ(CountOf(events, std::string("A.") + c.expected + "(B)"), 1u);
+        }
+    }
+}
+
+TEST_F(ContactCallbacks, ABodyRestingOnTheGroundReportsContactsUntilItLeaves) {
+    Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject& ball = Sphere("Ball", {0, 0.6f, 0});
+    RigidBody& body = Body(ball, /*kinematic=*/false);
+    body.SetUseGravity(true);
+    ContactRecorder& recorder = Record(ball);
+
+    Events events;
+    int steps = 0;
+    while (CountOf(events, "Ball.CollisionEnter(Ground)") == 0 && steps++ < 50) events = Step();
+    ASSERT_EQ(CountOf(events, "Ball.CollisionEnter(Ground)"), 1u);
+    EXPECT_EQ(CountOf(events, "Ball.CollisionStay(Ground)"), 1u);
+    ASSERT_FALSE(recorder.lastContacts.empty());
+    const ContactPoint& contact = recorder.lastContacts.front();
+    EXPECT_NEAR(contact.normal.y, 1.0f, 1e-3f) << "the normal points from the ground to the ball";
+    EXPECT_NEAR(contact.point.y, 0.0f, 0.05f);
+    EXPECT_LE(contact.separation, 0.0f);
+    EXPECT_EQ(contact.thisCollider, ball.GetComponent<Collider>());
+    EXPECT_LT(recorder.lastRelativeVelocity.y, 0.0f) << "the ground approaches the falling ball";
+
+    for (int i = 0; i < 10; ++i) {
+        events = Step();
+        EXPECT_EQ(events, (Events{"Ball.CollisionStay(Ground)"})) << "resting, step " << i;
+    }
+
+    ball.GetTransform().SetPosition({0, 5, 0});
+    EXPECT_EQ(Step(), (Events{"Ball.CollisionEnd(Ground)"}));
+    EXPECT_TRUE(recorder.lastContacts.empty());
+    EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(ContactCallbacks, ACollisionCarriesTheOtherObjectAndItsBody) {
+    SceneObject& ground = Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject& ball = Sphere("Ball", {0, 0.45f, 0});
+    RigidBody& body = Body(ball, false);
+    body.SetConstraints(RigidBodyConstraints::FreezeAll);
+    Collider* seenByGround = nullptr;
+    RigidBody* bodySeenByGround = nullptr;
+    SceneObject* objectSeenByGround = nullptr;
+    struct Probe : Component {
+        std::function<void(const Collision&)> seen;
+        void OnCollisionStay(const Collision& c) override { seen(c); }
+    };
+    RegisterType<Probe>("ContactCallbacksProbe");
+    ground.AddComponent<Probe>()->seen = [&](const Collision& c) {
+        seenByGround = &c.GetCollider();
+        bodySeenByGround = c.GetRigidBody();
+        objectSeenByGround = &c.Object();
+        ASSERT_GT(c.ContactCount(), 0u);
+        EXPECT_NEAR(c.GetContact(0).normal.y, -1.0f, 1e-3f) << "from the ball to the ground";
+    };
+    Step();
+    EXPECT_EQ(seenByGround, ball.GetComponent<Collider>());
+    EXPECT_EQ(bodySeenByGround, &body);
+    EXPECT_EQ(objectSeenByGround, &ball);
+}
+
+enum class Removal { DisableCollider, DeactivateObject, DestroyObject, DestroyCollider };
+
+TEST_F(ContactCallbacks, ACollidersContactEndsOnceWhenItGoesAwayMidContact) {
+    const struct {
+        const char* name;
+        Removal removal;
+        bool moverHearsExit;  // the mover's own recorder is still live and active
+    } cases[] = {
+        {"collider disabled", Removal::DisableCollider, true},
+        {"object deactivated", Removal::DeactivateObject, false},
+        {"object destroyed", Removal::DestroyObject, false},
+        {"collider destroyed", Removal::DestroyCollider, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.DestroyAllNow();
+        SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
+        Record(zone);
+        SceneObject& mover = Sphere("Mover", {0.5f, 0, 0});
+        Body(mover, true);
+        Record(mover);
+        ASSERT_EQ(CountOf(Step(), "Zone.TriggerEnter(Mover)"), 1u);
+
+        auto* collider = mover.GetComponent<SphereCollider>();
+        switch (c.removal) {
+            case Removal::DisableCollider:
+                collider->SetEnabled(false);
+                break;
+            case Removal::DeactivateObject:
+                mover.SetActive(false);
+                break;
+            case Removal::DestroyObject:
+                engine.Destroy(mover);
+                break;
+            case Removal::DestroyCollider:
+                engine.Destroy(*collider);
+                break;
+        }
+        Events all;
+        for (int i = 0; i < 4; ++i) {
+            const Events events = Step();
+            all.insert(all.end(), events.begin(), events.end());
+        }
+        EXPECT_EQ(CountOf(all, "Zone.TriggerExit(Mover)"), 1u);
+        EXPECT_EQ(CountOf(all, "Mover.TriggerExit(Zone)"), c.moverHearsExit ? 1u : 0u);
+        EXPECT_EQ(CountOf(all, "Zone.TriggerEnter(Mover)"), 0u);
+        EXPECT_EQ(CountOf(all, "Mover.TriggerStay(Zone)"), 0u);
+        // Nothing follows the exit.
+        const auto exitAt = std::find(all.begin(), all.end(), "Zone.TriggerExit(Mover)");
+        for (auto it = exitAt; it != all.end(); ++it)
+            EXPECT_TRUE(it->find("Exit") != std::string::npos) << *it;
+    }
+}
+
+TEST_F(ContactCallbacks, ADisabledColliderEntersAgainWhenItIsEnabled) {
+    SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
+    Record(zone);
+    SceneObject& mover = Sphere("Mover", {0.5f, 0, 0});
+    Body(mover, true);
+    Step();
+    auto* collider = mover.GetComponent<SphereCollider>();
+    collider->SetEnabled(false);
+    EXPECT_EQ(Step(), (Events{"Zone.TriggerExit(Mover)"}));
+    EXPECT_TRUE(Step().empty());
+    collider->SetEnabled(true);
+    EXPECT_EQ(Step(), (Events{"Zone.TriggerEnter(Mover)", "Zone.TriggerStay(Mover)"}));
+}
+
+TEST_F(ContactCallbacks, DestroyingTheOtherObjectInACallbackSilencesItsComponentsAtOnce) {
+    SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
+    ContactRecorder& zoneRecorder = Record(zone);
+    SceneObject& mover = Sphere("Mover", {0.5f, 0, 0});
+    Body(mover, true);
+    Record(mover);
+    zoneRecorder.onEvent = [&](const std::string& what, Collider& other) {
+        if (what == "TriggerEnter") engine.Destroy(other.Owner());
+    };
+    // Once the zone's enter handler has marked the mover for destruction, the mover hears
+    // nothing and the contact goes no further: the zone's exit comes when the mover goes.
+    EXPECT_EQ(Step(), (Events{"Zone.TriggerEnter(Mover)", "Zone.TriggerExit(Mover)"}));
+    EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(ContactCallbacks, DestroyingBothObjectsRaisesNothing) {
+    SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
+    Record(zone);
+    SceneObject& mover = Sphere("Mover", {0.5f, 0, 0});
+    Body(mover, true);
+    Record(mover);
+    Step();
+    SceneObject& level = Object("Level");
+    zone.GetTransform().SetParent(&level.GetTransform());
+    mover.GetTransform().SetParent(&level.GetTransform());
+    engine.Destroy(level);
+    journal.clear();
+    engine.Tick(STEP);
+    EXPECT_EQ(CountOf(journal, "Zone.TriggerExit(Mover)"), 0u);
+    EXPECT_EQ(CountOf(journal, "Mover.TriggerExit(Zone)"), 0u);
+    EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(ContactCallbacks, SwitchingBetweenTriggerAndSolidEndsOneKindAndStartsTheOther) {
+    SceneObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    Record(zone);
+    SceneObject& mover = Sphere("Mover", {0.5f, 0, 0});
+    // A dynamic body held in place: it makes solid pairs report and is not pushed away.
+    Body(mover, false).SetConstraints(RigidBodyConstraints::FreezeAll);
+    auto* box = zone.GetComponent<BoxCollider>();
+
+    EXPECT_EQ(Step(), (Events{"Zone.TriggerEnter(Mover)", "Zone.TriggerStay(Mover)"}));
+    box->SetTrigger(false);
+    EXPECT_EQ(Step(), (Events{"Zone.TriggerExit(Mover)", "Zone.CollisionEnter(Mover)",
+                              "Zone.CollisionStay(Mover)"}));
+    EXPECT_EQ(Step(), (Events{"Zone.CollisionStay(Mover)"}));
+    box->SetTrigger(true);
+    box->SetTrigger(false);  // switched back before any step: nothing changes
+    EXPECT_EQ(Step(), (Events{"Zone.CollisionStay(Mover)"}));
+    box->SetTrigger(true);
+    EXPECT_EQ(Step(), (Events{"Zone.CollisionEnd(Mover)", "Zone.TriggerEnter(Mover)",
+                              "Zone.TriggerStay(Mover)"}));
+}
+
+TEST_F(ContactCallbacks, EachPairIsReportedOncePerStepHoweverManyPointsItHas) {
+    // A box lying flat on a triangle strip touches many triangles at several points each.
+    SceneObject& track = Object("Track");
+    auto* mesh = track.AddComponent<MeshCollider>();
+    std::vector<glm::vec3> centre;
+    for (int i = -5; i <= 5; ++i) centre.push_back({0, 0, 0.25f * static_cast<float>(i)});
+    mesh->SetStrip(centre, 4.0f);
+    SceneObject& crate = Box("Crate", {0, 0.49f, 0}, {1, 1, 1});
+    Body(crate, false).SetConstraints(RigidBodyConstraints::FreezeAll);
+    ContactRecorder& recorder = Record(crate);
+    // And a trigger wide enough to hold the crate: a second pair, of the other kind.
+    Box("Zone", {0, 0.5f, 0}, {3, 3, 3}, true);
+
+    for (int i = 0; i < 3; ++i) {
+        const Events events = Step();
+        EXPECT_EQ(CountOf(events, "Crate.CollisionStay(Track)"), 1u);
+        EXPECT_EQ(CountOf(events, "Crate.TriggerStay(Zone)"), 1u);
+        EXPECT_EQ(events.size(), i == 0 ? 4u : 2u);
+    }
+    EXPECT_GT(recorder.lastContacts.size(), 1u);
+}
+
+TEST_F(ContactCallbacks, EveryActiveComponentOfBothObjectsHearsTheContact) {
+    SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
+    Record(zone);
+    Record(zone);
+    Record(zone).SetEnabled(false);
+    SceneObject& mover = Sphere("Mover", {0.5f, 0, 0});
+    Body(mover, true);
+    Record(mover);
+    const Events events = Step();
+    EXPECT_EQ(CountOf(events, "Zone.TriggerEnter(Mover)"), 2u);
+    EXPECT_EQ(CountOf(events, "Mover.TriggerEnter(Zone)"), 1u);
+}
+
+TEST_F(ContactCallbacks, AColliderBelowABodyReportsAsPartOfIt) {
+    SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
+    Record(zone);
+    SceneObject& player = Object("Player", {0.5f, 0, 0});
+    Body(player, true);
+    SceneObject& child = Sphere("Hand", {0.5f, 0, 0});
+    child.GetTransform().SetParent(&player.GetTransform());
+    EXPECT_EQ(Step(), (Events{"Zone.TriggerEnter(Hand)", "Zone.TriggerStay(Hand)"}));
+}
+
+TEST_F(ContactCallbacks, ACapsuleRadiusChangeTakesEffectAtTheNextStep) {
+    SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
+    Record(zone);
+    SceneObject& jelly = Object("Jelly", {1.2f, 0, 0});
+    auto* capsule = jelly.AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    Body(jelly, true);
+    EXPECT_TRUE(Step().empty());
+    capsule->SetRadius(0.8f);
+    EXPECT_EQ(CountOf(Step(), "Zone.TriggerEnter(Jelly)"), 1u);
+    jelly.GetTransform().SetLocalScale(glm::vec3(0.5f));  // radius 0.4 now
+    EXPECT_EQ(CountOf(Step(), "Zone.TriggerExit(Jelly)"), 1u);
+}
+
+}  // namespace
+}  // namespace engine::testing
