@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         content = fs::path(WOBBLE_SOURCE_DIR) / "content";
         dataDir = fs::temp_directory_path() /
-                  ("wobble-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  ("wobble-headless-" + std::to_string(::getpid()) +
                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplineTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/Level.h"
@@ -47,6 +50,7 @@ class LevelManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFlowTypes();
+        engine::RegisterSplineTypes();
         GameEvents::Reset();
     }
     void TearDown() override { GameEvents::Reset(); }
@@ -58,7 +62,7 @@ protected:
             engine::SceneObject& player =
                 engine.CreateTemplateObject("Player", &root.GetTransform());
             Level* level = root.AddComponent<Level>();
-            level->playerFollower = &player.GetTransform();
+            level->playerFollower = player.AddComponent<engine::SplineFollower>();
             templates.push_back(&root);
         }
         engine::SceneObject& parent = engine.CreateObject("Levels");
@@ -127,7 +131,7 @@ TEST_F(LevelManagerTest, LoadsWrapTheTemplateListAndKeepTheStoreAsTheRulesSay) {
         std::vector<engine::SceneObject*> prefabs;
         for (int i = 0; i < 5; ++i) {
             engine::SceneObject& t = local.CreateTemplateObject("Level" + std::to_string(i));
-            t.AddComponent<Level>()->playerFollower = &t.GetTransform();
+            t.AddComponent<Level>()->playerFollower = t.AddComponent<engine::SplineFollower>();
             prefabs.push_back(&t);
         }
         auto* m = local.CreateObject("LevelManager").AddComponent<LevelManager>();
@@ -178,7 +182,7 @@ TEST_F(LevelManagerTest, LoadsWrapTheTemplateListAndKeepTheStoreAsTheRulesSay) {
 TEST_F(LevelManagerTest, NextLevelSavesTheProgressBeforeLoading) {
     const auto dir =
         std::filesystem::temp_directory_path() /
-        ("wobble-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        ("wobble-flow-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "prefs.json";
     std::filesystem::remove(file);
