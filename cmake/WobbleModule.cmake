@@ -44,5 +44,5 @@ function(wobble_test target)
     # Tests find the repository's content and fixtures from here when run by hand, too.
     target_compile_definitions(${target} PRIVATE WOBBLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "WOBBLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};WOBBLE_SOUND_DIR=${WOBBLE_SOUND_DIR}")
+        PROPERTIES ENVIRONMENT "WOBBLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -90,6 +90,9 @@ TEST(GeneratedSounds, TheBuildWritesEverySoundTheGameNames) {
     // The build's sound folder is known only to builds that link it; elsewhere there is
     // nothing to check.
     const char* dir = std::getenv("WOBBLE_SOUND_DIR");
+#ifdef WOBBLE_SOUND_DIR
+    if (!dir) dir = WOBBLE_SOUND_DIR;
+#endif
     if (!dir) GTEST_SKIP() << "WOBBLE_SOUND_DIR not set";
     for (const char* name :
          {"collect", "press", "explosion", "hammer", "success", "diamond", "music_loop"}) {
