@@ -23,7 +23,7 @@ bool ParseFloat(const std::string& text, float& out) {
 
 const char* UsageText() {
     return "usage: wobble [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
-           "              [--content DIR] [--scene INDEX|PATH] [--seed N] [--watch SPEC]...\n"
+           "              [--content DIR] [--scene INDEX|PATH] [--seed N] [--watch EXPR]...\n"
            "              [--input FILE] [--screenshot FILE.png]\n";
 }
 

@@ -17,8 +17,8 @@ FrameLog::~FrameLog() {
     engine::Log::SetSink(std::move(_previous));
 }
 
-void FrameLog::WriteWatch(std::string_view spec, std::string_view value) {
-    std::string text(spec);
+void FrameLog::WriteWatch(std::string_view expression, std::string_view value) {
+    std::string text(expression);
     text += '=';
     text += value;
     Write(_engine.GetTime().frameCount, "watch", text);

@@ -21,7 +21,7 @@ public:
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
 
-    void WriteWatch(std::string_view spec, std::string_view value);
+    void WriteWatch(std::string_view expression, std::string_view value);
 
 private:
     void Write(int frame, std::string_view level, std::string_view message);

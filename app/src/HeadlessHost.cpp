@@ -37,7 +37,7 @@ int RunHeadless(const HostOptions& options, std::FILE* out, std::FILE* err) {
     for (int frame = 0; frame < options.frames; ++frame) {
         engine.Tick(options.deltaSeconds);
         for (const Watch& watch : watches)
-            if (watch.Read(engine, value)) log.WriteWatch(watch.Spec(), value);
+            if (watch.Read(engine, value)) log.WriteWatch(watch.Expression(), value);
     }
     runtime.Shutdown();
     return kExitOk;

@@ -6,21 +6,21 @@
 
 namespace app {
 
-bool Watch::Parse(const std::string& spec, std::string& error) {
-    _spec = spec;
-    std::string rest = spec;
+bool Watch::Parse(const std::string& expression, std::string& error) {
+    _expression = expression;
+    std::string rest = expression;
     const std::size_t colon = rest.find(':');
     if (colon != std::string::npos) {
         const std::string target = rest.substr(0, colon);
         rest = rest.substr(colon + 1);
         if (target.empty()) {
-            error = "--watch " + spec + ": the target before ':' is empty";
+            error = "--watch " + expression + ": the target before ':' is empty";
             return false;
         }
         if (target.front() == '@') {
             _holder = engine::TypeRegistry::Instance().Find(target.substr(1));
             if (!_holder) {
-                error = "--watch " + spec + ": unknown component type '" + target.substr(1) + "'";
+                error = "--watch " + expression + ": unknown component type '" + target.substr(1) + "'";
                 return false;
             }
         } else {
@@ -29,19 +29,19 @@ bool Watch::Parse(const std::string& spec, std::string& error) {
     }
     const std::size_t dot = rest.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
-        error = "--watch " + spec + ": expected Type.field";
+        error = "--watch " + expression + ": expected Type.field";
         return false;
     }
     const std::string typeName = rest.substr(0, dot);
     const std::string fieldName = rest.substr(dot + 1);
     _type = engine::TypeRegistry::Instance().Find(typeName);
     if (!_type) {
-        error = "--watch " + spec + ": unknown component type '" + typeName + "'";
+        error = "--watch " + expression + ": unknown component type '" + typeName + "'";
         return false;
     }
     _field = _type->FindField(fieldName);
     if (!_field) {
-        error = "--watch " + spec + ": " + typeName + " has no field '" + fieldName + "'";
+        error = "--watch " + expression + ": " + typeName + " has no field '" + fieldName + "'";
         return false;
     }
     return true;
