@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/src/HeadlessHost.h"
+#include "app/src/Host.h"
 #include "game/flow/GameEvents.h"
 
 namespace app {
@@ -35,7 +35,7 @@ protected:
         options.dataDir = dataDir;
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        const int code = RunHeadless(options, out, err);
+        const int code = RunHost(options, out, err);
         output = ReadAll(out);
         errors = ReadAll(err);
         std::fclose(out);

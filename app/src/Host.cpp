@@ -1,0 +1,102 @@
+#include "app/src/Host.h"
+
+#include <string>
+#include <vector>
+
+#include "app/src/FrameLog.h"
+#include "app/src/GameRuntime.h"
+#include "app/src/Watch.h"
+#include "app/window/WindowHost.h"
+
+namespace app {
+
+namespace {
+
+int Fail(std::FILE* err, const std::string& message) {
+    std::fprintf(err, "wobble: %s\n", message.c_str());
+    return kExitBadInput;
+}
+
+WindowOptions WindowOptionsFor(const HostOptions& options) {
+    WindowOptions window;
+    window.frames = options.framesGiven || !options.screenshotFile.empty() ? options.frames : 0;
+    window.screenshot = options.screenshotFile;
+    if (!options.screenshotFile.empty() || !options.inputFile.empty()) {
+        // A recorded or scripted run must not depend on the machine's speed or its window
+        // manager: fixed steps, no pacing, no pause on focus loss.
+        window.fixedDelta = options.deltaSeconds;
+        window.paceFrames = false;
+        window.pauseOnFocusLoss = false;
+    }
+    return window;
+}
+
+}  // namespace
+
+int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err) {
+    GameRuntime runtime(options);
+    // The log is on before anything loads, so warnings of start-up (a corrupt preference file)
+    // reach the output as frame 0.
+    FrameLog log(runtime.Engine(), out);
+
+    std::vector<Watch> watches(options.watches.size());
+    std::string error;
+    for (std::size_t i = 0; i < watches.size(); ++i)
+        if (!watches[i].Parse(options.watches[i], error)) return Fail(err, error);
+    auto printWatches = [&](const engine::Engine& engine) {
+        std::string value;
+        for (const Watch& watch : watches)
+            if (watch.Read(engine, value)) log.WriteWatch(watch.Expression(), value);
+    };
+
+    if (!runtime.Prepare(error)) return Fail(err, error);
+    engine::Engine& engine = runtime.Engine();
+
+    if (options.headless) {
+        if (!runtime.LoadFirstScene(error)) return Fail(err, error);
+        for (int frame = 0; frame < options.frames; ++frame) {
+            engine.Tick(options.deltaSeconds);
+            printWatches(engine);
+        }
+        runtime.Shutdown();
+        return kExitOk;
+    }
+
+    WindowOptions windowOptions = WindowOptionsFor(options);
+    windowOptions.afterFrame = printWatches;
+    WindowHost window(windowOptions);
+    // The window comes first, so sounds the first scene plays on start reach the device.
+    if (const int code = window.Open(engine, error); code != kWindowOk) {
+        std::fprintf(err, "wobble: %s\n", error.c_str());
+        return code == kWindowUnavailable ? kExitBadInput : kExitFailure;
+    }
+    if (!runtime.LoadFirstScene(error)) {
+        window.Close();
+        return Fail(err, error);
+    }
+    const int code = window.Run();
+    runtime.Shutdown();
+    window.Close();
+    return code == kWindowOk ? kExitOk : kExitFailure;
+}
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    HostOptions options;
+    std::string error;
+    if (!ParseCommandLine(args, options, error)) {
+        std::fprintf(stderr, "wobble: %s\n%s", error.c_str(), UsageText());
+        return kExitBadInput;
+    }
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return kExitOk;
+    }
+    if (options.headless && !options.screenshotFile.empty()) {
+        std::fputs("wobble: --screenshot draws in a window; leave out --headless\n", stderr);
+        return kExitBadInput;
+    }
+    return RunHost(options, stdout, stderr);
+}
+
+}  // namespace app

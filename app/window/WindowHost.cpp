@@ -1,0 +1,411 @@
+// The window player: an SDL window with a GL context, device input, sound, paced frames.
+#include "app/window/WindowHost.h"
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/window/DeviceInput.h"
+#include "app/window/FrameLimiter.h"
+#include "app/window/PngWriter.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/sdl/SdlMixerAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/QueuedInputBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderBackend.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+enum PauseReason : unsigned { PAUSE_FOCUS = 1u, PAUSE_MINIMISED = 2u, PAUSE_BACKGROUND = 4u };
+
+/// Sets the context attributes for OpenGL ES 3.0 (`es`) or desktop OpenGL 3.3 core.
+void RequestContext(bool es) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+}  // namespace
+
+struct WindowHost::State {
+    WindowOptions options;
+    WindowStats stats;
+    engine::Engine* engine = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoStarted = false;
+    engine::GlRenderBackend* renderer = nullptr;  ///< owned by the engine's RenderSystem
+    std::unique_ptr<DeviceInput> input;
+    FrameLimiter limiter;
+    unsigned pauseReasons = 0;
+    bool paused = false;
+    bool running = true;
+    Clock::time_point openStart;
+    Clock::time_point lastFrame;
+
+    void UpdateSizes();
+    void HandleEvent(const SDL_Event& event);
+    void SetPauseReason(unsigned reason, bool on);
+    void Redraw();
+    bool WriteScreenshot();
+    void Teardown();
+};
+
+void WindowHost::State::UpdateSizes() {
+    int w = 0;
+    int h = 0;
+    int dw = 0;
+    int dh = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    if (renderer != nullptr) renderer->SetDrawableSize(dw, dh);
+    if (input) input->SetSizes({w, h}, {dw, dh});
+}
+
+void WindowHost::State::SetPauseReason(unsigned reason, bool on) {
+    if (!options.pauseOnFocusLoss) return;
+    pauseReasons = on ? (pauseReasons | reason) : (pauseReasons & ~reason);
+    const bool nowPaused = pauseReasons != 0;
+    if (nowPaused == paused) return;
+    paused = nowPaused;
+    engine->NotifyApplicationPause(paused);
+    if (!paused) {
+        // The time away is not a frame: the next delta is measured from now.
+        limiter.Reset();
+        lastFrame = Clock::now();
+    }
+}
+
+void WindowHost::State::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            running = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPauseReason(PAUSE_BACKGROUND, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPauseReason(PAUSE_BACKGROUND, false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateSizes();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (input) input->FocusLost();
+                    SetPauseReason(PAUSE_FOCUS, true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetPauseReason(PAUSE_FOCUS, false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetPauseReason(PAUSE_MINIMISED, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetPauseReason(PAUSE_MINIMISED, false);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (paused) Redraw();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    if (!input) return;
+    // Mouse events that SDL makes up from touches are dropped: the touches themselves arrive.
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                input->MouseButton(
+                    event.type == SDL_MOUSEBUTTONDOWN,
+                    {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                input->MouseMotion(
+                    {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+            input->FingerDown(event.tfinger.touchId, event.tfinger.fingerId,
+                              {event.tfinger.x, event.tfinger.y});
+            break;
+        case SDL_FINGERMOTION:
+            input->FingerMotion(event.tfinger.touchId, event.tfinger.fingerId,
+                                {event.tfinger.x, event.tfinger.y});
+            break;
+        case SDL_FINGERUP:
+            input->FingerUp(event.tfinger.touchId, event.tfinger.fingerId,
+                            {event.tfinger.x, event.tfinger.y});
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowHost::State::Redraw() {
+    // Shows the scene as it stands, without a frame passing: the renderer only reads it.
+    if (renderer == nullptr) return;
+    renderer->BeginFrame(*engine);
+    renderer->DrawScene(*engine);
+    renderer->EndFrame(*engine);
+    SDL_GL_SwapWindow(window);
+}
+
+bool WindowHost::State::WriteScreenshot() {
+    std::vector<std::uint8_t> pixels;
+    int w = 0;
+    int h = 0;
+    std::string error;
+    if (renderer == nullptr || !renderer->ReadPixels(pixels, w, h)) {
+        std::fprintf(stderr, "wobble: cannot read the frame for the screenshot\n");
+        return false;
+    }
+    if (!WritePng(options.screenshot, pixels, w, h, error)) {
+        std::fprintf(stderr, "wobble: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void WindowHost::State::Teardown() {
+    if (engine != nullptr) {
+        // The GL renderer frees its GL objects, so it must go while the context is current.
+        if (auto* render = engine->GetSystem<engine::RenderSystem>();
+            render != nullptr && renderer != nullptr && render->Backend() == renderer)
+            render->SetBackend(std::make_unique<engine::NullRenderBackend>());
+        if (auto* audio = engine->GetSystem<engine::AudioSystem>();
+            audio != nullptr &&
+            dynamic_cast<engine::SdlMixerAudioBackend*>(audio->Backend()) != nullptr)
+            audio->SetBackend(std::make_unique<engine::NullAudioBackend>());
+        if (paused) engine->NotifyApplicationPause(false);
+    }
+    renderer = nullptr;
+    input.reset();  // the queue it fed stays with the input system and no longer fills
+    if (context != nullptr) SDL_GL_DeleteContext(context);
+    context = nullptr;
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = nullptr;
+    // SDL's video stays initialised for the rest of the process, which keeps the GL driver
+    // (see Open) loaded.
+    videoStarted = false;
+    engine = nullptr;
+    paused = false;
+    pauseReasons = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+WindowHost::WindowHost(WindowOptions options) : _state(std::make_unique<State>()) {
+    _state->options = std::move(options);
+}
+
+WindowHost::~WindowHost() {
+    Close();
+}
+
+const WindowStats& WindowHost::Stats() const {
+    return _state->stats;
+}
+
+int WindowHost::Open(engine::Engine& engine, std::string& error) {
+    State& s = *_state;
+    Close();
+    s.openStart = Clock::now();
+    s.stats = {};
+    s.running = true;
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = NoDisplayMessage(SDL_GetError());
+        return kWindowUnavailable;
+    }
+    s.videoStarted = true;
+    s.engine = &engine;
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= s.options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    // OpenGL ES 3.0 first (what phones run, and what the shaders are written for); desktop
+    // OpenGL 3.3 core where the driver offers no ES context.
+    std::string reasons;
+    for (const bool es : {true, false}) {
+        RequestContext(es);
+        s.window =
+            SDL_CreateWindow(s.options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, s.options.width, s.options.height, flags);
+        if (s.window == nullptr) {
+            reasons += std::string(es ? "ES 3.0 window: " : "; GL 3.3 window: ") + SDL_GetError();
+            continue;
+        }
+        s.context = SDL_GL_CreateContext(s.window);
+        if (s.context != nullptr) break;
+        reasons += std::string(es ? "ES 3.0 context: " : "; GL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+    }
+    if (s.context == nullptr) {
+        const bool noWindow = s.window == nullptr;
+        s.Teardown();
+        error = noWindow ? NoDisplayMessage(reasons) : "no usable OpenGL context: " + reasons;
+        return noWindow ? kWindowUnavailable : kWindowFailure;
+    }
+    SDL_GL_MakeCurrent(s.window, s.context);
+    // The GL driver stays loaded for the rest of the process (one more reference than the
+    // window's): unloading it when the window closes leaves its allocations behind as leaks
+    // from unloaded code, and a later window would pay for loading it again.
+    static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverHeld;
+    // Vsync where the driver has it; the frame limiter paces either way.
+    SDL_GL_SetSwapInterval(s.options.paceFrames ? 1 : 0);
+
+    engine::GlRenderSettings renderSettings;
+    auto renderer = engine::GlRenderBackend::Create(renderSettings, error);
+    if (!renderer) {
+        s.Teardown();
+        error = "renderer: " + error;
+        return kWindowFailure;
+    }
+    s.stats.context = renderer->ContextDescription();
+    s.renderer = renderer.get();
+    auto* render = engine.GetSystem<engine::RenderSystem>();
+    if (render == nullptr) render = &engine.AddSystem(std::make_unique<engine::RenderSystem>());
+    render->SetBackend(std::move(renderer));
+
+    if (s.options.audio) {
+        std::string audioError;
+        auto audio = engine::SdlMixerAudioBackend::Open({}, audioError);
+        if (audio) {
+            s.stats.audioDriver = audio->DriverName();
+            auto* system = engine.GetSystem<engine::AudioSystem>();
+            if (system == nullptr)
+                system = &engine.AddSystem(std::make_unique<engine::AudioSystem>());
+            system->SetBackend(std::move(audio));
+        } else {
+            std::fprintf(stderr, "wobble: warning: %s; no sound\n", audioError.c_str());
+        }
+    }
+
+    if (auto* inputSystem = engine.GetSystem<engine::InputSystem>();
+        inputSystem != nullptr && inputSystem->Backend() == nullptr) {
+        auto queue = std::make_unique<engine::QueuedInputBackend>();
+        s.input = std::make_unique<DeviceInput>(*queue);
+        inputSystem->SetBackend(std::move(queue));
+    }
+    s.UpdateSizes();
+    s.stats.openMilliseconds = MillisecondsBetween(s.openStart, Clock::now());
+    return kWindowOk;
+}
+
+int WindowHost::Run() {
+    State& s = *_state;
+    if (s.engine == nullptr || s.window == nullptr) return kWindowFailure;
+    engine::Engine& engine = *s.engine;
+    engine::RenderSystem* render = engine.GetSystem<engine::RenderSystem>();
+    s.lastFrame = Clock::now();
+    int result = kWindowOk;
+
+    while (s.running) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) s.HandleEvent(event);
+        if (!s.running) break;
+        if (s.paused) {
+            // Sleep until something happens rather than spinning while away.
+            if (SDL_WaitEventTimeout(&event, 100) != 0) s.HandleEvent(event);
+            continue;
+        }
+        const int target = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
+                                                                : s.options.defaultFrameRate;
+        s.limiter.SetTarget(s.options.paceFrames ? target : 0);
+
+        const Clock::time_point start = Clock::now();
+        const float delta =
+            s.options.fixedDelta > 0.0f
+                ? s.options.fixedDelta
+                : static_cast<float>(std::chrono::duration<double>(start - s.lastFrame).count());
+        s.lastFrame = start;
+        engine.Tick(delta);
+        const Clock::time_point ticked = Clock::now();
+        s.stats.tickMilliseconds += MillisecondsBetween(start, ticked);
+        if (s.renderer != nullptr && render != nullptr && render->Backend() == s.renderer) {
+            s.stats.drawMilliseconds += s.renderer->LastFrame().cpuMilliseconds;
+            s.stats.driverMilliseconds += s.renderer->LastFrame().driverMilliseconds;
+        }
+        if (s.options.afterFrame) s.options.afterFrame(engine);
+        s.stats.frames += 1;
+
+        const bool last = s.options.frames > 0 && s.stats.frames >= s.options.frames;
+        if (last && !s.options.screenshot.empty() && !s.WriteScreenshot()) result = kWindowFailure;
+        const Clock::time_point swapStart = Clock::now();
+        SDL_GL_SwapWindow(s.window);
+        const Clock::time_point swapped = Clock::now();
+        s.stats.swapMilliseconds += MillisecondsBetween(swapStart, swapped);
+        if (s.stats.frames == 1)
+            s.stats.firstFrameMilliseconds = MillisecondsBetween(s.openStart, swapped);
+        if (last) break;
+        s.limiter.Wait();
+    }
+
+    if (s.options.printTimings && s.stats.frames > 0) {
+        const double n = s.stats.frames;
+        std::fprintf(stderr,
+                     "wobble: %s; audio %s\n"
+                     "wobble: open %.1f ms, first frame shown %.1f ms after open\n"
+                     "wobble: %d frames; per frame: tick %.3f ms (renderer %.3f ms, of which "
+                     "in GL draw calls %.3f ms), swap %.3f ms\n",
+                     s.stats.context.c_str(),
+                     s.stats.audioDriver.empty() ? "off" : s.stats.audioDriver.c_str(),
+                     s.stats.openMilliseconds, s.stats.firstFrameMilliseconds, s.stats.frames,
+                     s.stats.tickMilliseconds / n, s.stats.drawMilliseconds / n,
+                     s.stats.driverMilliseconds / n, s.stats.swapMilliseconds / n);
+    }
+    return result;
+}
+
+void WindowHost::Close() {
+    if (_state->engine != nullptr || _state->videoStarted) _state->Teardown();
+}
+
+int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
+    WindowHost host(options);
+    std::string error;
+    const int opened = host.Open(engine, error);
+    if (opened != kWindowOk) {
+        std::fprintf(stderr, "wobble: %s\n", error.c_str());
+        return opened;
+    }
+    const int result = host.Run();
+    host.Close();
+    return result;
+}
+
+std::string NoDisplayMessage(const std::string& reason) {
+    return "cannot open a window (" + reason +
+           "). Run with --headless, or under a virtual display: xvfb-run -a wobble ...";
+}
+
+}  // namespace app

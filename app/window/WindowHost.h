@@ -1,0 +1,105 @@
+// The window player: an SDL window with a GL context, device input, sound, paced frames.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct WindowOptions {
+    std::string title = "Wobble";
+    int width = 540;  ///< window size in points; portrait like a phone
+    int height = 960;
+    /// Frames to run; 0 or less runs until the window is closed.
+    int frames = 0;
+    /// Written from the last frame of a run with a frame count.
+    std::filesystem::path screenshot;
+    /// Greater than 0: every frame advances the game by this many seconds, as the headless host
+    /// does, so a scripted run gives the same game as headless. Otherwise real time is measured.
+    float fixedDelta = 0.0f;
+    /// Waits between frames to keep to the frame rate (the engine's target, or
+    /// `defaultFrameRate` while the game has set none). Off for runs that should finish fast.
+    bool paceFrames = true;
+    int defaultFrameRate = 60;
+    /// Losing focus or being minimised pauses the game until it comes back. Scripted runs turn
+    /// this off: they must not depend on what a window manager does with focus.
+    bool pauseOnFocusLoss = true;
+    /// Plays sound through SDL_mixer (the dummy driver when there is no device).
+    bool audio = true;
+    /// Keeps the window off the screen (tests); it is still drawn into.
+    bool hidden = false;
+    /// Runs after every frame (the command line's watches).
+    std::function<void(engine::Engine&)> afterFrame;
+    /// Prints start-up and frame-time figures to standard error at the end.
+    bool printTimings = false;
+};
+
+/// Exit codes of a windowed run, matching the command line's.
+enum WindowExit : int { kWindowOk = 0, kWindowFailure = 1, kWindowUnavailable = 2 };
+
+/// Figures of a run, for the end-of-run report and for tests.
+struct WindowStats {
+    int frames = 0;
+    double openMilliseconds = 0.0;        ///< SDL, window, context and renderer set-up
+    double firstFrameMilliseconds = 0.0;  ///< from Open's start to the first frame shown
+    double tickMilliseconds = 0.0;        ///< summed Engine::Tick, including the render phase
+    double drawMilliseconds = 0.0;        ///< summed CPU time of the renderer's DrawScene
+    double driverMilliseconds = 0.0;      ///< the part of it inside GL draw calls
+    double swapMilliseconds = 0.0;        ///< summed buffer swaps (where the GPU work lands)
+    std::string context;                  ///< the GL version and renderer
+    std::string audioDriver;
+};
+
+/// Owns the window, its GL context and the device back ends it installs into an engine:
+/// - the GL renderer as the RenderSystem's back end (a RenderSystem is added if missing);
+/// - the SDL_mixer back end as the AudioSystem's (added if missing), when `audio` is on;
+/// - device pointer input into the InputSystem, only when the InputSystem has no back end yet
+///   (a scripted input file the command line installed wins over the mouse).
+///
+/// Pausing: while the window is unfocused or minimised, or the application is in the
+/// background, the game is not ticked at all, and Engine::NotifyApplicationPause(true) tells
+/// the systems (audio pauses). Not ticking, rather than ticking with a zero delta, is what
+/// keeps the game exactly where it was: no frame passes, so no frame-counted wait, input edge
+/// or update runs; on return the clock restarts, so the pause is not one long frame.
+///
+/// Call Open before the first scene is built (so sources that play on awake reach the real
+/// back end), then Run, then Close before the engine is destroyed.
+class WindowHost {
+public:
+    explicit WindowHost(WindowOptions options);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    /// Opens the window and installs the back ends. On failure returns kWindowUnavailable
+    /// when no display could be opened at all, kWindowFailure otherwise, with a message in
+    /// `error`; nothing is left installed.
+    int Open(engine::Engine& engine, std::string& error);
+    /// Runs frames until the count is reached or the window is closed; writes the screenshot.
+    /// Returns kWindowOk, or kWindowFailure (with the reason on standard error) when the
+    /// screenshot could not be written.
+    int Run();
+    /// Puts null back ends in place of the window's ones and closes the window. Idempotent.
+    void Close();
+
+    const WindowStats& Stats() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+/// Open, Run and Close in one call, with messages on standard error. For a game whose first
+/// scene is already built.
+int RunWindowed(engine::Engine& engine, const WindowOptions& options);
+
+/// The message for a machine without a display.
+std::string NoDisplayMessage(const std::string& reason);
+
+}  // namespace app

@@ -1,0 +1,50 @@
+// Wobble engine — a mesh uploaded to the GPU: vertex array, vertex and index buffers.
+#include "engine/render/gl/GlMesh.h"
+
+#include <cstddef>
+
+namespace engine::gl {
+
+GlMesh::~GlMesh() {
+    if (_indexBuffer != 0) glDeleteBuffers(1, &_indexBuffer);
+    if (_vertexBuffer != 0) glDeleteBuffers(1, &_vertexBuffer);
+    if (_vertexArray != 0) glDeleteVertexArrays(1, &_vertexArray);
+}
+
+void GlMesh::Upload(const MeshData& mesh) {
+    if (_vertexArray == 0) {
+        glGenVertexArrays(1, &_vertexArray);
+        glGenBuffers(1, &_vertexBuffer);
+        glGenBuffers(1, &_indexBuffer);
+    }
+    glBindVertexArray(_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(ATTRIBUTE_POSITION);
+    glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(ATTRIBUTE_NORMAL);
+    glVertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(ATTRIBUTE_UV);
+    glVertexAttribPointer(ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+    glBindVertexArray(0);
+    _indexCount = static_cast<GLsizei>(mesh.indices.size());
+    _bounds = mesh.ComputeBounds();
+}
+
+void GlMesh::Draw() const {
+    if (_indexCount == 0) return;
+    glBindVertexArray(_vertexArray);
+    glDrawElements(GL_TRIANGLES, _indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace engine::gl

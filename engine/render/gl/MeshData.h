@@ -1,0 +1,56 @@
+// Wobble engine — triangle meshes on the CPU: the primitives and the road ribbon.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+class SplineCurve;
+
+struct MeshVertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    /// Distance along the surface's length and across it, in world units, for surface patterns
+    /// (primitives use their local x/z).
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+/// An indexed triangle list. Winding is not relied on: the GL back end draws both faces.
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    bool Empty() const { return indices.empty(); }
+    /// The box around every vertex; zero at the origin for an empty mesh.
+    Bounds ComputeBounds() const;
+};
+
+/// The primitive shapes in the sizes MeshRenderer documents (box 1 × 1 × 1, sphere of diameter
+/// 1, capsule and cylinder 1 wide and 2 high along y, plane 10 × 10 facing +y, quad 1 × 1
+/// facing -z). `Named` gives an empty mesh.
+MeshData BuildPrimitiveMesh(MeshKind kind);
+
+/// How a ribbon is laid along a curve.
+struct RibbonSettings {
+    float width = 4.0f;          ///< across the curve, centred on it
+    float thickness = 0.2f;      ///< the slab hangs this far below the curve; 0 draws the top only
+    float step = 0.5f;           ///< longest distance between cross sections along the curve
+    float start = 0.0f;          ///< distance along the curve where the ribbon begins
+    float end = -1.0f;           ///< distance where it ends; negative: the curve's end
+    float lateralOffset = 0.0f;  ///< the centre of the ribbon, along the curve's right vector
+};
+
+/// A flat slab following the curve's position and frame (its right vector across, its up vector
+/// as the top's normal), in the curve's space. Cross sections are at most `step` apart, so a
+/// curve bends the ribbon smoothly; u runs along the curve in world units, v across it. A curve
+/// shorter than a hundredth of a unit, or a width that is not positive, gives an empty mesh.
+MeshData BuildRibbonMesh(const SplineCurve& curve, const RibbonSettings& settings);
+
+}  // namespace engine

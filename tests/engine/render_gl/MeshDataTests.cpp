@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/gl/MeshData.h"
+#include "engine/spline/SplineCurve.h"
+
+namespace engine::testing {
+namespace {
+
+void ExpectWellFormed(const MeshData& mesh) {
+    ASSERT_FALSE(mesh.Empty());
+    EXPECT_EQ(mesh.indices.size() % 3, 0u);
+    for (const std::uint32_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
+    for (const MeshVertex& vertex : mesh.vertices)
+        ASSERT_NEAR(glm::length(vertex.normal), 1.0f, 1e-4f);
+}
+
+TEST(PrimitiveMesh, EachShapeHasTheDocumentedSizeAndUnitNormals) {
+    struct Case {
+        MeshKind kind;
+        glm::vec3 size;
+    };
+    const Case cases[] = {
+        {MeshKind::Box, {1, 1, 1}},     {MeshKind::Sphere, {1, 1, 1}},
+        {MeshKind::Capsule, {1, 2, 1}}, {MeshKind::Cylinder, {1, 2, 1}},
+        {MeshKind::Plane, {10, 0, 10}}, {MeshKind::Quad, {1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const MeshData mesh = BuildPrimitiveMesh(c.kind);
+        ExpectWellFormed(mesh);
+        const Bounds bounds = mesh.ComputeBounds();
+        EXPECT_NEAR(bounds.size.x, c.size.x, 1e-4f);
+        EXPECT_NEAR(bounds.size.y, c.size.y, 1e-4f);
+        EXPECT_NEAR(bounds.size.z, c.size.z, 1e-4f);
+        EXPECT_NEAR(glm::length(bounds.center), 0.0f, 1e-4f);
+    }
+    EXPECT_TRUE(BuildPrimitiveMesh(MeshKind::Named).Empty());
+}
+
+TEST(PrimitiveMesh, RoundShapesPointTheirNormalsOutwards) {
+    for (const MeshKind kind : {MeshKind::Sphere, MeshKind::Capsule}) {
+        const MeshData mesh = BuildPrimitiveMesh(kind);
+        for (const MeshVertex& v : mesh.vertices) {
+            // The capsule's centre line runs along y from -0.5 to 0.5.
+            const glm::vec3 axis{0.0f, std::clamp(v.position.y, -0.5f, 0.5f), 0.0f};
+            const glm::vec3 centre = kind == MeshKind::Sphere ? glm::vec3(0.0f) : axis;
+            if (glm::length(v.position - centre) < 1e-3f) continue;
+            ASSERT_GT(glm::dot(v.normal, glm::normalize(v.position - centre)), 0.99f);
+        }
+    }
+}
+
+class RibbonMesh : public ::testing::Test {
+protected:
+    SplineCurve Straight(float length) {
+        SplineCurve curve;
+        const std::vector<glm::vec3> points{{0, 0, 0}, {0, 0, length}};
+        curve.Build(points, {.type = SplineType::Linear});
+        return curve;
+    }
+};
+
+TEST_F(RibbonMesh, LaysASlabOfTheGivenWidthAndThicknessAlongTheCurve) {
+    const SplineCurve curve = Straight(10.0f);
+    const MeshData mesh = BuildRibbonMesh(curve, {.width = 4.0f, .thickness = 0.25f, .step = 0.5f});
+    ExpectWellFormed(mesh);
+    const Bounds bounds = mesh.ComputeBounds();
+    EXPECT_NEAR(bounds.size.x, 4.0f, 1e-4f);
+    EXPECT_NEAR(bounds.size.y, 0.25f, 1e-4f);
+    EXPECT_NEAR(bounds.size.z, 10.0f, 1e-4f);
+    // The top is the curve's height, the slab hangs below it.
+    EXPECT_NEAR(bounds.Max().y, 0.0f, 1e-4f);
+    // 20 sections of 0.5: four faces of two triangles each.
+    EXPECT_EQ(mesh.indices.size(), 20u * 4u * 6u);
+}
+
+TEST_F(RibbonMesh, FollowsACurveWithCrossSectionsAcrossIt) {
+    SplineCurve curve;
+    const std::vector<glm::vec3> points{{0, 0, 0}, {5, 0, 10}, {0, 0, 20}, {-5, 0, 30}};
+    curve.Build(points, {});
+    const MeshData mesh = BuildRibbonMesh(curve, {.width = 3.0f, .thickness = 0.0f, .step = 0.4f});
+    ExpectWellFormed(mesh);
+    // Without thickness each section is one left and one right vertex, width apart, centred on
+    // the curve, with the curve's up as the normal.
+    ASSERT_EQ(mesh.vertices.size() % 2, 0u);
+    for (std::size_t i = 0; i < mesh.vertices.size(); i += 2) {
+        const MeshVertex& left = mesh.vertices[i];
+        const MeshVertex& right = mesh.vertices[i + 1];
+        ASSERT_NEAR(glm::distance(left.position, right.position), 3.0f, 1e-3f);
+        const SplineSample s = curve.SampleAtDistance(left.u);
+        ASSERT_NEAR(glm::distance((left.position + right.position) * 0.5f, s.position), 0.0f,
+                    1e-3f);
+        ASSERT_NEAR(glm::dot(left.normal, s.up), 1.0f, 1e-4f);
+        if (i >= 2) {
+            ASSERT_LE(left.u - mesh.vertices[i - 2].u, 0.4f + 1e-4f);
+        }
+    }
+}
+
+TEST_F(RibbonMesh, DegenerateInputsGiveAnEmptyMeshAndRangesClamp) {
+    const SplineCurve curve = Straight(10.0f);
+    EXPECT_TRUE(BuildRibbonMesh(curve, {.width = 0.0f}).Empty());
+    EXPECT_TRUE(BuildRibbonMesh(Straight(0.0f), {}).Empty());
+    EXPECT_TRUE(BuildRibbonMesh(curve, {.start = 12.0f}).Empty());
+
+    const MeshData part =
+        BuildRibbonMesh(curve, {.start = 2.0f, .end = 30.0f, .lateralOffset = 1.0f});
+    const Bounds bounds = part.ComputeBounds();
+    EXPECT_NEAR(bounds.Min().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(bounds.Max().z, 10.0f, 1e-4f);
+    EXPECT_NEAR(bounds.center.x, 1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine::testing
