@@ -6,6 +6,8 @@
 #include "engine/spline/SplineTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/jelly/JellyTypes.h"
+#include "game/runner/RunnerTypes.h"
 
 namespace app {
 
@@ -17,6 +19,8 @@ void RegisterAllTypes() {
     engine::RegisterAudioTypes();
     tz::vesk::framework::RegisterFrameworkTypes();
     tz::vesk::game::RegisterFlowTypes();
+    tz::vesk::game::RegisterRunnerTypes();
+    tz::vesk::game::RegisterJellyTypes();
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/runner/SplineCameraFollower.h"
 
 namespace tz::vesk::game {
 
@@ -12,8 +13,9 @@ void Level::ActivateLevel() {
         engine::Log::Error(kMissingFollowerError);
         return;
     }
-    // The camera follower takes the spline and the player's follower here, once its type exists;
-    // until then a level with a player follower simply has a camera that stays where it is.
+    // A level without a camera rig is allowed: its camera simply stays where the scene put it.
+    if (SplineCameraFollower* camera = splineCameraFollower.Get())
+        camera->Initialize(levelSpline, playerFollower);
 }
 
 void Level::DeactivateLevel() {

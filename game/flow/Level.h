@@ -4,21 +4,23 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineFollower.h"
+
+class SplineCameraFollower;
 
 namespace tz::vesk::game {
 
 /// Knows the level's spline, the player's spline follower and the level's camera follower, and
 /// wires the camera when the level manager activates a fresh copy of the template.
-///
-/// The three references are typed as plain components for now: the spline types and the camera
-/// follower live in modules that build on this one and narrow the fields when they land.
 class Level : public engine::Component {
 public:
     static constexpr const char* kMissingFollowerError =
         "[Level] Oyuncunun SplineFollower bileşeni bulunamadı! Kamera başlatılamadı.";
 
     /// Activates the level's tree and hands the spline and the player's follower to the level's
-    /// camera follower; without a player follower it logs an error and leaves the camera alone.
+    /// camera follower (which parks at the player and subscribes to the bus there and then);
+    /// without a player follower it logs an error and leaves the camera alone.
     void ActivateLevel();
     /// Deactivates the level's whole tree.
     void DeactivateLevel();
@@ -26,9 +28,9 @@ public:
 
     static void Reflect(engine::TypeBuilder<Level>& type);
 
-    engine::Ref<engine::Component> levelSpline;
-    engine::Ref<engine::Component> playerFollower;
-    engine::Ref<engine::Component> splineCameraFollower;
+    engine::Ref<engine::Spline> levelSpline;
+    engine::Ref<engine::SplineFollower> playerFollower;
+    engine::Ref<SplineCameraFollower> splineCameraFollower;
 };
 
 }  // namespace tz::vesk::game

@@ -1,0 +1,56 @@
+// Wobble — plays the game's short sound effects as the bus requests them.
+#include "game/flow/SoundManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/TextFormat.h"
+#include "game/flow/GameEvents.h"
+
+namespace tz::vesk::game {
+
+void SoundManager::OnStart() {
+    // Never removed: the bus drops the handler of a destroyed subscriber by itself.
+    GameEvents::OnPlaySounds.Add<&SoundManager::PlaySounds>(*this);
+}
+
+const std::string* SoundManager::ClipOf(Sounds sound) const {
+    switch (sound) {
+        case Sounds::Collect:
+            return &_collectClip;
+        case Sounds::Press:
+            return &_pressClip;
+        case Sounds::FailExplosion:
+            return &_failExplosion;
+        case Sounds::Hammer:
+            return &_hammerClip;
+        case Sounds::Success:
+            return &_successClip;
+        case Sounds::Diamond:
+            return &_diamondClip;
+    }
+    return nullptr;
+}
+
+void SoundManager::PlaySounds(Sounds sound) {
+    const std::string* clip = ClipOf(sound);
+    if (!clip) {
+        engine::Log::Error(engine::Format(
+            "SoundManager: Specified argument was out of the range of valid values. (Parameter "
+            "'sound') Actual value was {0}.",
+            static_cast<int>(sound)));
+        return;
+    }
+    if (engine::AudioSource* source = _audioSource.Get()) source->PlayOneShot(*clip);
+}
+
+void SoundManager::Reflect(engine::TypeBuilder<SoundManager>& type) {
+    type.Field<&SoundManager::_audioSource>("_audioSource")
+        .Field<&SoundManager::_collectClip>("_collectClip")
+        .Field<&SoundManager::_pressClip>("_pressClip")
+        .Field<&SoundManager::_failExplosion>("_failExplosion")
+        .Field<&SoundManager::_hammerClip>("_hammerClip")
+        .Field<&SoundManager::_successClip>("_successClip")
+        .Field<&SoundManager::_diamondClip>("_diamondClip");
+}
+
+}  // namespace tz::vesk::game
