@@ -147,6 +147,29 @@ TEST_F(HeadlessRun, UnknownWatchTypesAndFieldsAreErrorsAtStart) {
     }
 }
 
+TEST_F(HeadlessRun, AMalformedInputScriptIsAnErrorNamingTheJsonPointer) {
+    const fs::path script = dataDir / "input.json";
+    std::ofstream(script) << R"({"screen": [1080, 1920], "events": [{"frame": 10, "finger": 0, "phase": "hover"}]})";
+    HostOptions options = Frames(3);
+    options.inputFile = script;
+    EXPECT_EQ(Run(options), kExitBadInput);
+    EXPECT_NE(errors.find(": /events/0/phase: "), std::string::npos) << errors;
+    EXPECT_TRUE(output.empty()) << output;
+}
+
+TEST_F(HeadlessRun, AScriptedPressStartsTheRunInItsFrame) {
+    HostOptions options = Frames(12);
+    options.inputFile = content / "input" / "press.json";
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    int starts = 0;
+    for (const auto& line : Lines())
+        if (line.find("GameEvents: InvokeGameStart called") != std::string::npos) {
+            EXPECT_EQ(line, "10\tinfo\tGameEvents: InvokeGameStart called");
+            ++starts;
+        }
+    EXPECT_EQ(starts, 1) << output;
+}
+
 TEST_F(HeadlessRun, AMissingContentFolderIsAnError) {
     HostOptions options = Frames(1);
     options.contentDir = dataDir / "nowhere";
