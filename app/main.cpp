@@ -2,4 +2,6 @@
 // the command line in-process.
 #include "app/src/Host.h"
 
-int main(int argc, char** argv) { return app::Main(argc, argv); }
+int main(int argc, char** argv) {
+    return app::Main(argc, argv);
+}

@@ -127,8 +127,8 @@ bool GameRuntime::Prepare(std::string& error) {
     engine::AudioClipLibrary::Instance().AddSearchFolder(WOBBLE_SOUND_DIR);
     engine::AudioClipLibrary::Instance().AddSearchFolder(_contentDir / "sounds");
     if (_options.headless || !_windowed) {
-        _engine->AddSystem(std::make_unique<engine::RenderSystem>(
-            std::make_unique<engine::NullRenderBackend>()));
+        _engine->AddSystem(
+            std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderBackend>()));
         _engine->AddSystem(
             std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
     }

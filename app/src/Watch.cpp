@@ -20,7 +20,8 @@ bool Watch::Parse(const std::string& expression, std::string& error) {
         if (target.front() == '@') {
             _holder = engine::TypeRegistry::Instance().Find(target.substr(1));
             if (!_holder) {
-                error = "--watch " + expression + ": unknown component type '" + target.substr(1) + "'";
+                error =
+                    "--watch " + expression + ": unknown component type '" + target.substr(1) + "'";
                 return false;
             }
         } else {

@@ -17,8 +17,8 @@ namespace app {
 /// active component of Holder).
 class Watch {
 public:
-    /// Checks the expression against the registered types; false with a reason for an unknown type or
-    /// field, so a typo is an error at start and not a silent blank.
+    /// Checks the expression against the registered types; false with a reason for an unknown type
+    /// or field, so a typo is an error at start and not a silent blank.
     bool Parse(const std::string& expression, std::string& error);
 
     const std::string& Expression() const { return _expression; }
@@ -29,7 +29,7 @@ private:
     const engine::Component* FindComponent(const engine::Engine& engine) const;
 
     std::string _expression;
-    std::string _path;                        ///< object path, when the target is by path
+    std::string _path;                          ///< object path, when the target is by path
     const engine::TypeInfo* _holder = nullptr;  ///< when the target is "@Type"
     const engine::TypeInfo* _type = nullptr;
     const engine::FieldInfo* _field = nullptr;

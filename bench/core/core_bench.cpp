@@ -19,8 +19,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -45,8 +49,9 @@ void IdleFrame(benchmark::State& state) {
 
     const long long before = gAllocations.load();
     for (auto _ : state) engine.Tick(1.0f / 60.0f);
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(IdleFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

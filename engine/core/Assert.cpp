@@ -23,7 +23,9 @@ void SetAssertHandler(AssertHandler handler) {
     g_assertHandler = handler ? handler : &DefaultAssertHandler;
 }
 
-AssertHandler GetAssertHandler() { return g_assertHandler; }
+AssertHandler GetAssertHandler() {
+    return g_assertHandler;
+}
 
 void AssertFailed(std::string_view expression, std::string_view message,
                   const std::source_location& where) {

@@ -18,8 +18,8 @@ void AssertFailed(std::string_view expression, std::string_view message,
 
 }  // namespace engine
 
-#define WOBBLE_ASSERT(condition, message)                                                    \
-    do {                                                                                     \
-        if (!(condition)) [[unlikely]]                                                       \
-            ::engine::AssertFailed(#condition, message, std::source_location::current());    \
+#define WOBBLE_ASSERT(condition, message)                                                 \
+    do {                                                                                  \
+        if (!(condition)) [[unlikely]]                                                    \
+            ::engine::AssertFailed(#condition, message, std::source_location::current()); \
     } while (false)

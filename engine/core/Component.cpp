@@ -9,13 +9,21 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _owner->GetTransform();
+}
 
-Engine& Component::GetEngine() const { return _owner->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return _owner->GetEngine();
+}
 
-const Time& Component::GetTime() const { return _owner->GetEngine().GetTime(); }
+const Time& Component::GetTime() const {
+    return _owner->GetEngine().GetTime();
+}
 
-const std::string& Component::TypeName() const { return _type->Name(); }
+const std::string& Component::TypeName() const {
+    return _type->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -35,22 +43,25 @@ bool Component::IsActiveAndEnabled() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!_owner || !_owner->ActiveInHierarchy() || _owner->IsTemplate() || IsReleased()) {
-        Log::Warning(TypeName() + ": a routine cannot start while the object '" +
-                     _owner->Name() + "' is inactive");
+        Log::Warning(TypeName() + ": a routine cannot start while the object '" + _owner->Name() +
+                     "' is inactive");
         return {};
     }
     return GetEngine().GetScheduler().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetEngine().GetScheduler().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetEngine().GetScheduler().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetEngine().GetScheduler().StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetEngine().GetScheduler().StopAll(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
     const OperationInfo* op = _type->FindOperation(operation);
     if (!op) {
-        Log::Error(TypeName() + ": no operation named '" + std::string(operation) +
-                   "' to invoke");
+        Log::Error(TypeName() + ": no operation named '" + std::string(operation) + "' to invoke");
         return;
     }
     GetEngine().GetScheduler().Invoke(*this, *op, delaySeconds);
@@ -60,7 +71,9 @@ void Component::CancelInvoke(std::string_view operation) {
     GetEngine().GetScheduler().CancelInvoke(*this, operation);
 }
 
-void Component::CancelInvoke() { GetEngine().GetScheduler().CancelAllInvokes(*this); }
+void Component::CancelInvoke() {
+    GetEngine().GetScheduler().CancelAllInvokes(*this);
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
     return GetEngine().GetScheduler().IsInvoking(*this, operation);

@@ -84,8 +84,8 @@ private:
     SceneObject* _owner = nullptr;
     const TypeInfo* _type = nullptr;
     bool _enabled = true;
-    bool _created = false;    ///< OnCreate has run
-    bool _started = false;    ///< OnStart has run
+    bool _created = false;        ///< OnCreate has run
+    bool _started = false;        ///< OnStart has run
     bool _enabledCalled = false;  ///< OnEnable ran without a matching OnDisable
     bool _destroying = false;
     bool _queuedForStart = false;

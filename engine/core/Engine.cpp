@@ -83,7 +83,8 @@ void Engine::Tick(float realDelta) {
     _scheduler.RunRoutinePhase(_time);
 
     // 7. Tweens and delayed calls
-    for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnAnimationPhase(*this, _time.deltaTime, _time.unscaledDeltaTime);
+    for (std::size_t s = 0; s < _systems.size(); ++s)
+        _systems[s]->OnAnimationPhase(*this, _time.deltaTime, _time.unscaledDeltaTime);
 
     // 8. Late update
     for (std::size_t i = 0; i < _components.size(); ++i) {
@@ -244,8 +245,7 @@ void Engine::ActivateTree(SceneObject& object) {
     for (SceneObject* o : activated) {
         if (o->IsReleased() || !o->ActiveInHierarchy()) continue;
         // Index loop: a hook may add components to this object.
-        for (std::size_t i = 0; i < o->_components.size(); ++i)
-            CreateComponent(*o->_components[i]);
+        for (std::size_t i = 0; i < o->_components.size(); ++i) CreateComponent(*o->_components[i]);
     }
 }
 
@@ -271,8 +271,8 @@ SceneObject& Engine::CloneTree(const SceneObject& original, Transform* parent,
     copy._tag = original._tag;
     copy._layer = original._layer;
     copy._activeSelf = original._activeSelf;
-    copy._activeInHierarchy = original._activeSelf && (parent ? parent->Owner().ActiveInHierarchy()
-                                                              : true);
+    copy._activeInHierarchy =
+        original._activeSelf && (parent ? parent->Owner().ActiveInHierarchy() : true);
     const Transform& from = original.GetTransform();
     Transform& to = copy.GetTransform();
     to._localPosition = from._localPosition;
@@ -322,12 +322,11 @@ SceneObject& Engine::InstantiateAt(const SceneObject& original, Transform* paren
                                             : a.first.generation < b.first.generation;
     });
     auto remap = [&](ObjectId& id) {
-        auto it = std::lower_bound(copies.begin(), copies.end(), id,
-                                   [](const auto& entry, const ObjectId& key) {
-                                       return entry.first.slot != key.slot
-                                                  ? entry.first.slot < key.slot
-                                                  : entry.first.generation < key.generation;
-                                   });
+        auto it = std::lower_bound(
+            copies.begin(), copies.end(), id, [](const auto& entry, const ObjectId& key) {
+                return entry.first.slot != key.slot ? entry.first.slot < key.slot
+                                                    : entry.first.generation < key.generation;
+            });
         if (it != copies.end() && it->first == id) id = it->second->Id();
     };
     std::vector<SceneObject*> tree;
@@ -349,12 +348,12 @@ SceneObject& Engine::InstantiateAt(const SceneObject& original, Transform* paren
         }
     }
 
-    // Only now, with every field, reference and placement and reference in place, do the copies come alive.
+    // Only now, with every field, reference and placement and reference in place, do the copies
+    // come alive.
     for (SceneObject* o : tree) o->_constructing = false;
     for (SceneObject* o : tree) {
         if (o->IsReleased() || !o->ActiveInHierarchy()) continue;
-        for (std::size_t i = 0; i < o->_components.size(); ++i)
-            CreateComponent(*o->_components[i]);
+        for (std::size_t i = 0; i < o->_components.size(); ++i) CreateComponent(*o->_components[i]);
     }
     return root;
 }
@@ -544,7 +543,8 @@ bool Engine::LoadSceneNow(int buildIndex, LoadError& error) {
 // --- application ------------------------------------------------------------------------------
 
 void Engine::NotifyApplicationPause(bool paused) {
-    for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnApplicationPause(*this, paused);
+    for (std::size_t s = 0; s < _systems.size(); ++s)
+        _systems[s]->OnApplicationPause(*this, paused);
 }
 
 void Engine::NotifyApplicationQuit() {

@@ -9,9 +9,9 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneSource.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -147,10 +147,10 @@ private:
     double _physicsAccumulator = 0.0;
     bool _inTick = false;
 
-    std::vector<std::unique_ptr<SceneObject>> _objects;     ///< live, creation order
-    std::vector<std::unique_ptr<SceneObject>> _templates;   ///< template library
-    std::vector<Component*> _components;                    ///< live, creation order
-    std::vector<Component*> _startQueue;                    ///< not yet started, creation order
+    std::vector<std::unique_ptr<SceneObject>> _objects;    ///< live, creation order
+    std::vector<std::unique_ptr<SceneObject>> _templates;  ///< template library
+    std::vector<Component*> _components;                   ///< live, creation order
+    std::vector<Component*> _startQueue;                   ///< not yet started, creation order
     std::vector<SceneObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<std::unique_ptr<SceneObject>> _releasedObjects;
@@ -193,7 +193,8 @@ T& Engine::AddSystem(std::unique_ptr<T> system) {
 template <class T>
 T* Engine::GetSystem() const {
     for (std::size_t i = 0; i < _systems.size(); ++i)
-        if (_systemTypes[i] == std::type_index(typeid(T))) return static_cast<T*>(_systems[i].get());
+        if (_systemTypes[i] == std::type_index(typeid(T)))
+            return static_cast<T*>(_systems[i].get());
     for (const auto& s : _systems)
         if (T* typed = dynamic_cast<T*>(s.get())) return typed;
     return nullptr;

@@ -21,7 +21,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::entries; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::entries;
+};
 
 template <NamedEnum E>
 std::span<const EnumEntry> EnumEntries() {

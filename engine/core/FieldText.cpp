@@ -25,18 +25,30 @@ std::string EnumText(const FieldInfo& field, int value) {
 
 std::string ScalarText(const FieldInfo& field, FieldKind kind, const void* address) {
     switch (kind) {
-        case FieldKind::Bool: return ToText(*static_cast<const bool*>(address));
-        case FieldKind::Int: return ToText(*static_cast<const int*>(address));
-        case FieldKind::Float: return ToText(*static_cast<const float*>(address));
-        case FieldKind::String: return *static_cast<const std::string*>(address);
-        case FieldKind::Vec2: return ToText(*static_cast<const glm::vec2*>(address));
-        case FieldKind::Vec3: return ToText(*static_cast<const glm::vec3*>(address));
-        case FieldKind::Vec4: return ToText(*static_cast<const glm::vec4*>(address));
-        case FieldKind::Quat: return ToText(*static_cast<const glm::quat*>(address));
-        case FieldKind::Color: return ToText(*static_cast<const Color*>(address));
-        case FieldKind::Enum: return EnumText(field, *static_cast<const int*>(address));
-        case FieldKind::Ref: return RefText(*static_cast<const ObjectId*>(address));
-        case FieldKind::List: break;
+        case FieldKind::Bool:
+            return ToText(*static_cast<const bool*>(address));
+        case FieldKind::Int:
+            return ToText(*static_cast<const int*>(address));
+        case FieldKind::Float:
+            return ToText(*static_cast<const float*>(address));
+        case FieldKind::String:
+            return *static_cast<const std::string*>(address);
+        case FieldKind::Vec2:
+            return ToText(*static_cast<const glm::vec2*>(address));
+        case FieldKind::Vec3:
+            return ToText(*static_cast<const glm::vec3*>(address));
+        case FieldKind::Vec4:
+            return ToText(*static_cast<const glm::vec4*>(address));
+        case FieldKind::Quat:
+            return ToText(*static_cast<const glm::quat*>(address));
+        case FieldKind::Color:
+            return ToText(*static_cast<const Color*>(address));
+        case FieldKind::Enum:
+            return EnumText(field, *static_cast<const int*>(address));
+        case FieldKind::Ref:
+            return RefText(*static_cast<const ObjectId*>(address));
+        case FieldKind::List:
+            break;
     }
     return {};
 }

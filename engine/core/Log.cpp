@@ -16,14 +16,19 @@ LogSink& CurrentSink() {
 
 std::string_view LogLevelWord(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view message) { CurrentSink()(level, message); }
+void Log::Write(LogLevel level, std::string_view message) {
+    CurrentSink()(level, message);
+}
 
 LogSink Log::SetSink(LogSink sink) {
     LogSink previous = std::move(CurrentSink());
@@ -43,15 +48,18 @@ ScopedLogCapture::ScopedLogCapture() {
     });
 }
 
-ScopedLogCapture::~ScopedLogCapture() { Log::SetSink(std::move(_previous)); }
-
-bool ScopedLogCapture::Contains(LogLevel level, std::string_view message) const {
-    return std::any_of(_entries.begin(), _entries.end(), [&](const LogEntry& e) {
-        return e.level == level && e.message == message;
-    });
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::SetSink(std::move(_previous));
 }
 
-bool ScopedLogCapture::Contains(std::string_view message) const { return Count(message) > 0; }
+bool ScopedLogCapture::Contains(LogLevel level, std::string_view message) const {
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const LogEntry& e) { return e.level == level && e.message == message; });
+}
+
+bool ScopedLogCapture::Contains(std::string_view message) const {
+    return Count(message) > 0;
+}
 
 std::size_t ScopedLogCapture::Count(std::string_view message) const {
     return static_cast<std::size_t>(std::count_if(

@@ -7,7 +7,9 @@ namespace engine {
 
 Object::Object() : _id(ObjectRegistry::Instance().Register(this)) {}
 
-Object::~Object() { Release(); }
+Object::~Object() {
+    Release();
+}
 
 void Object::Release() {
     if (_released) return;

@@ -14,14 +14,16 @@ struct Scheduler::Entry {
     RoutineState state;
     Routine::Handle root;
     Ref<Component> owner;
-    bool running = false;   ///< inside resume(): its frame must not be destroyed now
-    bool stopped = false;   ///< finished or stopped; swept when nothing runs
+    bool running = false;  ///< inside resume(): its frame must not be destroyed now
+    bool stopped = false;  ///< finished or stopped; swept when nothing runs
     bool endOfFrameDue = false;
 };
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 void Scheduler::SyncClock(const Time& time) {
     _clock.gameTime = time.time;
@@ -105,8 +107,8 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
 }
 
 std::size_t Scheduler::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        _entries.begin(), _entries.end(), [](const auto& e) { return !e->stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 void Scheduler::RunRoutinePhase(const Time& time) {
@@ -121,12 +123,21 @@ void Scheduler::RunRoutinePhase(const Time& time) {
         if (s.suspendedFrame >= _clock.frame) continue;  // suspended in this very frame
         bool due = false;
         switch (s.wait) {
-            case WaitKind::NextFrame: due = --s.framesLeft <= 0; break;
-            case WaitKind::GameSeconds: due = _clock.gameTime >= s.resumeAt; break;
-            case WaitKind::RealSeconds: due = _clock.realTime >= s.resumeAt; break;
-            case WaitKind::Until: due = s.condition && s.condition(s.conditionData); break;
+            case WaitKind::NextFrame:
+                due = --s.framesLeft <= 0;
+                break;
+            case WaitKind::GameSeconds:
+                due = _clock.gameTime >= s.resumeAt;
+                break;
+            case WaitKind::RealSeconds:
+                due = _clock.realTime >= s.resumeAt;
+                break;
+            case WaitKind::Until:
+                due = s.condition && s.condition(s.conditionData);
+                break;
             case WaitKind::None:
-            case WaitKind::EndOfFrame: break;
+            case WaitKind::EndOfFrame:
+                break;
         }
         if (due) Resume(entry);
     }

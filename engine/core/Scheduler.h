@@ -65,7 +65,8 @@ private:
     void RunDueInvocations();
 
     std::vector<std::unique_ptr<Entry>> _entries;
-    std::vector<std::unique_ptr<Entry>> _spare;  ///< recycled records, so steady state allocates nothing
+    std::vector<std::unique_ptr<Entry>>
+        _spare;  ///< recycled records, so steady state allocates nothing
     std::vector<Invocation> _invocations;
     RoutineState::Clock _clock;
     std::uint64_t _nextId = 1;

@@ -20,8 +20,8 @@ std::string ShortestText(T value, int precision) {
     if (value == 0) return std::signbit(value) ? "-0" : "0";
 
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value,
-                                   std::chars_format::scientific);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
     if (ec != std::errc()) return "?";
     std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
 
@@ -73,15 +73,31 @@ int ParseCount(std::string_view digits, int fallback) {
 
 }  // namespace
 
-std::string ToText(bool value) { return value ? "True" : "False"; }
-std::string ToText(int value) { return std::to_string(value); }
-std::string ToText(std::int64_t value) { return std::to_string(value); }
-std::string ToText(unsigned value) { return std::to_string(value); }
-std::string ToText(float value) { return ShortestText(value, 7); }
-std::string ToText(double value) { return ShortestText(value, 15); }
-std::string ToText(std::string_view value) { return std::string(value); }
+std::string ToText(bool value) {
+    return value ? "True" : "False";
+}
+std::string ToText(int value) {
+    return std::to_string(value);
+}
+std::string ToText(std::int64_t value) {
+    return std::to_string(value);
+}
+std::string ToText(unsigned value) {
+    return std::to_string(value);
+}
+std::string ToText(float value) {
+    return ShortestText(value, 7);
+}
+std::string ToText(double value) {
+    return ShortestText(value, 15);
+}
+std::string ToText(std::string_view value) {
+    return std::string(value);
+}
 
-std::string ToText(const glm::vec2& v) { return "(" + ToText(v.x) + ", " + ToText(v.y) + ")"; }
+std::string ToText(const glm::vec2& v) {
+    return "(" + ToText(v.x) + ", " + ToText(v.y) + ")";
+}
 std::string ToText(const glm::vec3& v) {
     return "(" + ToText(v.x) + ", " + ToText(v.y) + ", " + ToText(v.z) + ")";
 }

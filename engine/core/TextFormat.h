@@ -10,10 +10,10 @@
 #include <string_view>
 #include <variant>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Color.h"
 

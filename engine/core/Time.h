@@ -13,12 +13,12 @@ struct Time {
     /// reproducible; windowed runs measure it.
     double realtimeSinceStartup = 0.0;
     float timeScale = 1.0f;
-    int frameCount = 0;              ///< the first frame is 1; 0 before any frame
-    float fixedDeltaTime = 0.02f;    ///< physics step, seconds
+    int frameCount = 0;            ///< the first frame is 1; 0 before any frame
+    float fixedDeltaTime = 0.02f;  ///< physics step, seconds
     float maximumDeltaTime = 1.0f / 3.0f;
     /// Frames per second a window paces to; -1 means as fast as possible. Headless ignores it.
     int targetFrameRate = -1;
-    double fixedTime = 0.0;          ///< game time of the last physics step
+    double fixedTime = 0.0;  ///< game time of the last physics step
 };
 
 }  // namespace engine

@@ -130,7 +130,9 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkChanged();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return EulerFromQuat(_localRotation);
+}
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(QuatFromEuler(degrees));
@@ -156,18 +158,28 @@ void Transform::SetRotation(const glm::quat& world) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * world : world);
 }
 
-glm::vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return EulerFromQuat(Rotation());
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation) {
     SetPosition(world);
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
 
 glm::mat4 Transform::LocalToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
@@ -175,7 +187,9 @@ glm::mat4 Transform::LocalToWorld() const {
     return _parent ? _parent->LocalToWorld() * local : local;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     const glm::vec3 inParent = _localPosition + _localRotation * (_localScale * local);
@@ -201,18 +215,16 @@ void Transform::MarkChanged() {
 
 void Transform::Reflect(TypeBuilder<Transform>& type) {
     auto& self = type;
-    self.Property("position",
-                  [](const Component& c) {
-                      return ToText(static_cast<const Transform&>(c).Position());
-                  })
+    self.Property(
+            "position",
+            [](const Component& c) { return ToText(static_cast<const Transform&>(c).Position()); })
         .Property("localPosition",
                   [](const Component& c) {
                       return ToText(static_cast<const Transform&>(c).LocalPosition());
                   })
-        .Property("rotation",
-                  [](const Component& c) {
-                      return ToText(static_cast<const Transform&>(c).Rotation());
-                  })
+        .Property(
+            "rotation",
+            [](const Component& c) { return ToText(static_cast<const Transform&>(c).Rotation()); })
         .Property("localRotation",
                   [](const Component& c) {
                       return ToText(static_cast<const Transform&>(c).LocalRotation());

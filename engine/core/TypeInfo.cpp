@@ -7,18 +7,30 @@ namespace engine {
 
 std::string_view FieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "integer";
-        case FieldKind::Float: return "number";
-        case FieldKind::String: return "string";
-        case FieldKind::Vec2: return "2D vector";
-        case FieldKind::Vec3: return "3D vector";
-        case FieldKind::Vec4: return "4D vector";
-        case FieldKind::Quat: return "rotation";
-        case FieldKind::Color: return "colour";
-        case FieldKind::Enum: return "enumeration name";
-        case FieldKind::Ref: return "reference";
-        case FieldKind::List: return "list";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "integer";
+        case FieldKind::Float:
+            return "number";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Vec2:
+            return "2D vector";
+        case FieldKind::Vec3:
+            return "3D vector";
+        case FieldKind::Vec4:
+            return "4D vector";
+        case FieldKind::Quat:
+            return "rotation";
+        case FieldKind::Color:
+            return "colour";
+        case FieldKind::Enum:
+            return "enumeration name";
+        case FieldKind::Ref:
+            return "reference";
+        case FieldKind::List:
+            return "list";
     }
     return "value";
 }

@@ -34,7 +34,7 @@ class TypeInfo;
 
 enum class FieldKind : std::uint8_t {
     Bool,
-    Int,     ///< 32-bit signed
+    Int,  ///< 32-bit signed
     Float,
     String,
     Vec2,
@@ -42,9 +42,9 @@ enum class FieldKind : std::uint8_t {
     Vec4,
     Quat,
     Color,
-    Enum,    ///< stored as its underlying int; named by an EnumNames table
-    Ref,     ///< Ref<T> to a scene object, a component or an asset
-    List,    ///< std::vector of one of the kinds above
+    Enum,  ///< stored as its underlying int; named by an EnumNames table
+    Ref,   ///< Ref<T> to a scene object, a component or an asset
+    List,  ///< std::vector of one of the kinds above
 };
 
 std::string_view FieldKindName(FieldKind kind);
@@ -76,14 +76,16 @@ struct FieldInfo {
     void (*copy)(Component& to, const Component& from) = nullptr;
     /// Text of a computed property.
     std::string (*readText)(const Component& component) = nullptr;
-    RefTarget refTarget{};            ///< for Ref and List of Ref
+    RefTarget refTarget{};                   ///< for Ref and List of Ref
     std::span<const EnumEntry> enumEntries;  ///< for Enum and List of Enum
-    const ListOps* list = nullptr;    ///< for List
+    const ListOps* list = nullptr;           ///< for List
 };
 
 /// The id inside a Ref field: every Ref<T> is exactly one ObjectId, so loaders and clones can
 /// read and write reference fields without knowing T (check `refTarget.accepts` first).
-inline ObjectId& RefIdAt(void* address) { return *static_cast<ObjectId*>(address); }
+inline ObjectId& RefIdAt(void* address) {
+    return *static_cast<ObjectId*>(address);
+}
 static_assert(sizeof(Ref<Object>) == sizeof(ObjectId) && std::is_standard_layout_v<Ref<Object>>);
 
 struct OperationInfo {
@@ -149,22 +151,33 @@ struct FieldTraits;
 
 template <class F>
 constexpr FieldKind KindOf() {
-    if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
+    if constexpr (std::is_same_v<F, bool>)
+        return FieldKind::Bool;
     else if constexpr (std::is_same_v<F, int> || std::is_same_v<F, std::int32_t>)
         return FieldKind::Int;
-    else if constexpr (std::is_same_v<F, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<F, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<F, glm::vec2>) return FieldKind::Vec2;
-    else if constexpr (std::is_same_v<F, glm::vec3>) return FieldKind::Vec3;
-    else if constexpr (std::is_same_v<F, glm::vec4>) return FieldKind::Vec4;
-    else if constexpr (std::is_same_v<F, glm::quat>) return FieldKind::Quat;
-    else if constexpr (std::is_same_v<F, Color>) return FieldKind::Color;
+    else if constexpr (std::is_same_v<F, float>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<F, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<F, glm::vec2>)
+        return FieldKind::Vec2;
+    else if constexpr (std::is_same_v<F, glm::vec3>)
+        return FieldKind::Vec3;
+    else if constexpr (std::is_same_v<F, glm::vec4>)
+        return FieldKind::Vec4;
+    else if constexpr (std::is_same_v<F, glm::quat>)
+        return FieldKind::Quat;
+    else if constexpr (std::is_same_v<F, Color>)
+        return FieldKind::Color;
     else if constexpr (std::is_enum_v<F>) {
         static_assert(sizeof(F) == sizeof(int), "reflected enumerations are int-sized");
         return FieldKind::Enum;
-    } else if constexpr (FieldTraits<F>::isRef) return FieldKind::Ref;
-    else if constexpr (FieldTraits<F>::isList) return FieldKind::List;
-    else static_assert(sizeof(F) == 0, "this field type cannot be reflected");
+    } else if constexpr (FieldTraits<F>::isRef)
+        return FieldKind::Ref;
+    else if constexpr (FieldTraits<F>::isList)
+        return FieldKind::List;
+    else
+        static_assert(sizeof(F) == 0, "this field type cannot be reflected");
 }
 
 template <class F>

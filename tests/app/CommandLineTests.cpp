@@ -9,8 +9,8 @@ TEST(CommandLine, ReadsEveryOption) {
     HostOptions o;
     std::string error;
     ASSERT_TRUE(ParseCommandLine({"--headless", "--frames", "3", "--dt", "0.02", "--data-dir", "d",
-                                  "--content", "c", "--scene", "1", "--seed", "7", "--watch",
-                                  "A.b", "--watch", "@A:Transform.position", "--input", "in.json"},
+                                  "--content", "c", "--scene", "1", "--seed", "7", "--watch", "A.b",
+                                  "--watch", "@A:Transform.position", "--input", "in.json"},
                                  o, error))
         << error;
     EXPECT_TRUE(o.headless);

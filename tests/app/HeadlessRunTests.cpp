@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         content = fs::path(WOBBLE_SOURCE_DIR) / "content";
         dataDir = fs::temp_directory_path() /
-                  ("wobble-headless-" + std::to_string(::getpid()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("wobble-headless-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         tz::vesk::game::GameEvents::Reset();
@@ -92,7 +92,8 @@ TEST_F(HeadlessRun, TheFirstLevelIsAnnouncedInTheSecondFrame) {
 TEST_F(HeadlessRun, TheStoredLevelIsTheOneLoaded) {
     std::ofstream(dataDir / "prefs.json") << R"({"CurrentLevel": 7})";
     ASSERT_EQ(Run(Frames(3)), kExitOk) << errors;
-    EXPECT_TRUE(HasLine("2\tinfo\tGameEvents: InvokeLevelLoaded called with levelIndex: 7")) << output;
+    EXPECT_TRUE(HasLine("2\tinfo\tGameEvents: InvokeLevelLoaded called with levelIndex: 7"))
+        << output;
 }
 
 TEST_F(HeadlessRun, AGarbagePreferenceFileIsKeptAsideAndTheRunCompletes) {
@@ -100,7 +101,8 @@ TEST_F(HeadlessRun, AGarbagePreferenceFileIsKeptAsideAndTheRunCompletes) {
     ASSERT_EQ(Run(Frames(3)), kExitOk) << errors;
     fs::path kept;
     for (const auto& entry : fs::directory_iterator(dataDir))
-        if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) kept = entry.path();
+        if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0)
+            kept = entry.path();
     ASSERT_FALSE(kept.empty());
     std::ifstream in(kept);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "garbage{");
@@ -115,8 +117,9 @@ TEST_F(HeadlessRun, ABrokenLevelTemplateEndsTheRunBeforeAnyFrame) {
     HostOptions options = Frames(3);
     options.contentDir = broken;
     EXPECT_EQ(Run(options), kExitBadInput);
-    EXPECT_EQ(errors, "wobble: templates/levels/level2.json: /objects/0/name: expected a string "
-                      "for the name, found an integer\n");
+    EXPECT_EQ(errors,
+              "wobble: templates/levels/level2.json: /objects/0/name: expected a string "
+              "for the name, found an integer\n");
     EXPECT_EQ(output.find("\tinfo\t"), std::string::npos) << "nothing ran";
 }
 
@@ -135,8 +138,10 @@ TEST_F(HeadlessRun, UnknownWatchTypesAndFieldsAreErrorsAtStart) {
         std::string error;
     } cases[] = {
         {"Nothing.field", "wobble: --watch Nothing.field: unknown component type 'Nothing'\n"},
-        {"LevelManager.nothing", "wobble: --watch LevelManager.nothing: LevelManager has no field 'nothing'\n"},
-        {"@Nothing:Transform.position", "wobble: --watch @Nothing:Transform.position: unknown component type 'Nothing'\n"},
+        {"LevelManager.nothing",
+         "wobble: --watch LevelManager.nothing: LevelManager has no field 'nothing'\n"},
+        {"@Nothing:Transform.position",
+         "wobble: --watch @Nothing:Transform.position: unknown component type 'Nothing'\n"},
         {"LevelManager", "wobble: --watch LevelManager: expected Type.field\n"},
     };
     for (const auto& c : cases) {
@@ -149,7 +154,8 @@ TEST_F(HeadlessRun, UnknownWatchTypesAndFieldsAreErrorsAtStart) {
 
 TEST_F(HeadlessRun, AMalformedInputScriptIsAnErrorNamingTheJsonPointer) {
     const fs::path script = dataDir / "input.json";
-    std::ofstream(script) << R"({"screen": [1080, 1920], "events": [{"frame": 10, "finger": 0, "phase": "hover"}]})";
+    std::ofstream(script)
+        << R"({"screen": [1080, 1920], "events": [{"frame": 10, "finger": 0, "phase": "hover"}]})";
     HostOptions options = Frames(3);
     options.inputFile = script;
     EXPECT_EQ(Run(options), kExitBadInput);

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (!std::getenv("WOBBLE_TEST_LOG")) engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    if (!std::getenv("WOBBLE_TEST_LOG"))
+        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     return RUN_ALL_TESTS();
 }

@@ -24,9 +24,9 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
     journal.clear();
 
     engine.Tick(kFrame);
-    const Journal expected{"input",     "a.OnStart",      "a.OnPhysicsStep", "physics",
-                           "a.OnUpdate", "animation",     "a.OnLateUpdate",  "render",
-                           "endOfFrame"};
+    const Journal expected{"input",          "a.OnStart",  "a.OnPhysicsStep",
+                           "physics",        "a.OnUpdate", "animation",
+                           "a.OnLateUpdate", "render",     "endOfFrame"};
     EXPECT_EQ(journal, expected);
 
     journal.clear();

@@ -82,8 +82,8 @@ TEST_F(InstantiateFixture, CopiesOfLiveObjectsKeepActiveFlagsAndLocalTransforms)
 
     SceneObject& parent = engine.CreateObject("Parent");
     parent.GetTransform().SetPosition({10, 0, 0});
-    SceneObject& copy = engine.Instantiate(root, glm::vec3(0, 0, 5), glm::quat(1, 0, 0, 0),
-                                           &parent.GetTransform());
+    SceneObject& copy =
+        engine.Instantiate(root, glm::vec3(0, 0, 5), glm::quat(1, 0, 0, 0), &parent.GetTransform());
     SceneObject* copiedHidden = copy.FindChild("Hidden");
     ASSERT_NE(copiedHidden, nullptr);
     EXPECT_FALSE(copiedHidden->ActiveSelf());

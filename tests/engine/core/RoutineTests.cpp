@@ -179,7 +179,8 @@ TEST_F(RoutineFixture, InvokingAnUnknownOperationIsAnErrorNotACrash) {
     ScopedLogCapture capture;
     host->Invoke("Nope", 0.0f);
     Run(1);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "RoutineHost: no operation named 'Nope' to invoke"));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Error, "RoutineHost: no operation named 'Nope' to invoke"));
 }
 
 TEST_F(RoutineFixture, StartingOnAnInactiveObjectIsRefused) {

@@ -181,8 +181,7 @@ TEST_F(LevelManagerTest, LoadsWrapTheTemplateListAndKeepTheStoreAsTheRulesSay) {
 
 TEST_F(LevelManagerTest, NextLevelSavesTheProgressBeforeLoading) {
     const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("wobble-flow-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / ("wobble-flow-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "prefs.json";
     std::filesystem::remove(file);
