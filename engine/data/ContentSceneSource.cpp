@@ -15,7 +15,7 @@ bool ContentSceneSource::LoadBuildFile(LoadError& error, std::string_view buildF
     _scenes.clear();
     _buildFile = std::string(buildFile);
     std::string text;
-    if (!data_detail::ReadTextFile(_library.Root() / _buildFile, text)) {
+    if (!ReadTextFile(_library.Root() / _buildFile, text)) {
         error = {_buildFile, "",
                  "cannot read " + (_library.Root() / _buildFile).string() +
                      ": expected a build file listing the scenes"};
@@ -37,7 +37,7 @@ bool ContentSceneSource::LoadBuildFile(LoadError& error, std::string_view buildF
         std::string path;
         if (!scenes[i].is_string() ||
             !data_detail::DocumentParser::NormalisePath(scenes[i].get<std::string>(), path)) {
-            error = {_buildFile, data_detail::PointerAppend("/scenes", i),
+            error = {_buildFile, JsonPointerAppend("/scenes", i),
                      "expected the content path of a scene file, such as \"scenes/game.json\""};
             return false;
         }

@@ -114,7 +114,7 @@ public:
         if (!json.is_object()) return Fail("", "expected an object with an \"objects\" array");
         for (const auto& [key, value] : json.items()) {
             if (key == "objects" || IsComment(key)) continue;
-            return Fail(PointerAppend("", key),
+            return Fail(JsonPointerAppend("", key),
                         "unknown key " + Quote(key) + " in a document (expected \"objects\")");
         }
         auto objects = json.find("objects");
@@ -124,7 +124,7 @@ public:
                                         std::string(DescribeJsonType(*objects)));
         _doc.roots.resize(objects->size());
         for (std::size_t i = 0; i < objects->size(); ++i)
-            if (!ReadObject((*objects)[i], PointerAppend("/objects", i), _doc.roots[i]))
+            if (!ReadObject((*objects)[i], JsonPointerAppend("/objects", i), _doc.roots[i]))
                 return false;
         return Resolve();
     }
@@ -140,9 +140,9 @@ private:
         for (const auto& [key, value] : json.items()) {
             if (IsComment(key)) continue;
             if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-            return Fail(PointerAppend(pointer, key), "unknown key " + Quote(key) + " in " +
-                                                         std::string(what) + " (expected one of " +
-                                                         JoinNames(allowed) + ")");
+            return Fail(JsonPointerAppend(pointer, key),
+                        "unknown key " + Quote(key) + " in " + std::string(what) +
+                            " (expected one of " + JoinNames(allowed) + ")");
         }
         return true;
     }
@@ -213,7 +213,7 @@ private:
                                                       : std::string(DescribeJsonType(json))));
         for (std::size_t i = 0; i < json.size(); ++i) {
             if (!json[i].is_number())
-                return Fail(PointerAppend(pointer, i),
+                return Fail(JsonPointerAppend(pointer, i),
                             expected + ", found " + std::string(DescribeJsonType(json[i])));
             out[i] = static_cast<float>(json[i].get<double>());
         }
@@ -255,13 +255,14 @@ private:
         if (!CheckKeys(json, pointer, "a transform", {"position", "rotation", "scale"}))
             return false;
         if (auto it = json.find("position"); it != json.end())
-            if (!ReadVec3(*it, PointerAppend(pointer, "position"), "a position", object.position))
+            if (!ReadVec3(*it, JsonPointerAppend(pointer, "position"), "a position",
+                          object.position))
                 return false;
         if (auto it = json.find("rotation"); it != json.end())
-            if (!ReadRotation(*it, PointerAppend(pointer, "rotation"), object.rotation))
+            if (!ReadRotation(*it, JsonPointerAppend(pointer, "rotation"), object.rotation))
                 return false;
         if (auto it = json.find("scale"); it != json.end()) {
-            const std::string p = PointerAppend(pointer, "scale");
+            const std::string p = JsonPointerAppend(pointer, "scale");
             if (it->is_number()) {
                 object.scale = glm::vec3(static_cast<float>(it->get<double>()));
             } else if (!ReadVec3(*it, p, "a scale (or one number for all axes)", object.scale)) {
@@ -274,31 +275,32 @@ private:
     /// name, tag, layer and active, shared by objects, placements and overrides.
     bool ReadCommonKeys(const Json& json, const std::string& pointer, ObjectDesc& object) {
         if (auto it = json.find("name"); it != json.end())
-            if (!ReadString(*it, PointerAppend(pointer, "name"), "the name", object.name))
+            if (!ReadString(*it, JsonPointerAppend(pointer, "name"), "the name", object.name))
                 return false;
         if (auto it = json.find("tag"); it != json.end())
-            if (!ReadString(*it, PointerAppend(pointer, "tag"), "the tag", object.tag))
+            if (!ReadString(*it, JsonPointerAppend(pointer, "tag"), "the tag", object.tag))
                 return false;
         if (auto it = json.find("layer"); it != json.end())
-            if (!ReadLayer(*it, PointerAppend(pointer, "layer"), object.layer)) return false;
+            if (!ReadLayer(*it, JsonPointerAppend(pointer, "layer"), object.layer)) return false;
         if (auto it = json.find("active"); it != json.end())
-            if (!ReadBool(*it, PointerAppend(pointer, "active"), "the active flag", object.active))
+            if (!ReadBool(*it, JsonPointerAppend(pointer, "active"), "the active flag",
+                          object.active))
                 return false;
         if (auto it = json.find("transform"); it != json.end())
-            if (!ReadTransform(*it, PointerAppend(pointer, "transform"), object)) return false;
+            if (!ReadTransform(*it, JsonPointerAppend(pointer, "transform"), object)) return false;
         return true;
     }
 
     bool ReadChildren(const Json& json, const std::string& pointer, ObjectDesc& object) {
         auto it = json.find("children");
         if (it == json.end()) return true;
-        const std::string p = PointerAppend(pointer, "children");
+        const std::string p = JsonPointerAppend(pointer, "children");
         if (!it->is_array())
             return Fail(p, "expected an array of child objects, found " +
                                std::string(DescribeJsonType(*it)));
         for (std::size_t i = 0; i < it->size(); ++i) {
             ObjectDesc child;
-            if (!ReadObject((*it)[i], PointerAppend(p, i), child)) return false;
+            if (!ReadObject((*it)[i], JsonPointerAppend(p, i), child)) return false;
             object.children.push_back(std::move(child));
         }
         return true;
@@ -307,13 +309,13 @@ private:
     bool ReadComponents(const Json& json, const std::string& pointer, ObjectDesc& object) {
         auto it = json.find("components");
         if (it == json.end()) return true;
-        const std::string p = PointerAppend(pointer, "components");
+        const std::string p = JsonPointerAppend(pointer, "components");
         if (!it->is_array())
             return Fail(
                 p, "expected an array of components, found " + std::string(DescribeJsonType(*it)));
         for (std::size_t i = 0; i < it->size(); ++i) {
             ComponentDesc component;
-            if (!ReadComponent((*it)[i], PointerAppend(p, i), component)) return false;
+            if (!ReadComponent((*it)[i], JsonPointerAppend(p, i), component)) return false;
             object.components.push_back(std::move(component));
         }
         return true;
@@ -327,7 +329,7 @@ private:
                 {"id", "name", "tag", "layer", "active", "transform", "components", "children"}))
             return false;
         if (auto it = json.find("id"); it != json.end())
-            if (!ReadId(*it, PointerAppend(pointer, "id"), object.ids)) return false;
+            if (!ReadId(*it, JsonPointerAppend(pointer, "id"), object.ids)) return false;
         return ReadCommonKeys(json, pointer, object) && ReadComponents(json, pointer, object) &&
                ReadChildren(json, pointer, object);
     }
@@ -362,16 +364,16 @@ private:
         auto type = json.find("type");
         if (type == json.end())
             return Fail(pointer, "expected a \"type\" naming the component type");
-        component.type = ReadType(*type, PointerAppend(pointer, "type"));
+        component.type = ReadType(*type, JsonPointerAppend(pointer, "type"));
         if (!component.type) return false;
         if (auto it = json.find("id"); it != json.end())
-            if (!ReadId(*it, PointerAppend(pointer, "id"), component.ids)) return false;
+            if (!ReadId(*it, JsonPointerAppend(pointer, "id"), component.ids)) return false;
         if (auto it = json.find("enabled"); it != json.end())
-            if (!ReadBool(*it, PointerAppend(pointer, "enabled"), "the enabled flag",
+            if (!ReadBool(*it, JsonPointerAppend(pointer, "enabled"), "the enabled flag",
                           component.enabled))
                 return false;
         if (auto it = json.find("fields"); it != json.end())
-            if (!ReadFields(*it, PointerAppend(pointer, "fields"), *component.type,
+            if (!ReadFields(*it, JsonPointerAppend(pointer, "fields"), *component.type,
                             component.fields))
                 return false;
         return true;
@@ -383,7 +385,7 @@ private:
         std::vector<FieldSetting> settings;
         for (const auto& [name, value] : json.items()) {
             if (IsComment(name)) continue;
-            const std::string p = PointerAppend(pointer, name);
+            const std::string p = JsonPointerAppend(pointer, name);
             const FieldInfo* field = type.FindField(name);
             if (!field) {
                 std::vector<std::string_view> known;
@@ -405,8 +407,8 @@ private:
                                        ", found " + std::string(DescribeJsonType(value)));
                 setting.values.resize(value.size());
                 for (std::size_t i = 0; i < value.size(); ++i)
-                    if (!ReadValue(*field, field->elementKind, value[i], PointerAppend(p, i), type,
-                                   setting.values[i]))
+                    if (!ReadValue(*field, field->elementKind, value[i], JsonPointerAppend(p, i),
+                                   type, setting.values[i]))
                         return false;
             } else {
                 setting.values.resize(1);
@@ -567,13 +569,13 @@ private:
         ref.pointer = pointer;
         if (auto it = json.find("ref"); it != json.end()) {
             if (!it->is_string() || it->get<std::string>().empty())
-                return Fail(PointerAppend(pointer, "ref"),
+                return Fail(JsonPointerAppend(pointer, "ref"),
                             "expected the id of an object or component in this document");
             ref.kind = RefValue::Kind::Local;
             ref.target = it->get<std::string>();
         } else {
             const Json& file = json["file"];
-            const std::string p = PointerAppend(pointer, "file");
+            const std::string p = JsonPointerAppend(pointer, "file");
             if (!file.is_string())
                 return Fail(p, "expected a content path such as \"templates/levels/level1.json\"");
             if (!DocumentParser::NormalisePath(file.get<std::string>(), ref.target))
@@ -606,7 +608,7 @@ private:
                        {"template", "id", "name", "tag", "layer", "active", "transform",
                         "overrides", "components", "children"}))
             return false;
-        const std::string templatePointer = PointerAppend(pointer, "template");
+        const std::string templatePointer = JsonPointerAppend(pointer, "template");
         std::string raw;
         if (!ReadString(json["template"], templatePointer, "the template path", raw)) return false;
         std::string path;
@@ -627,16 +629,16 @@ private:
                 _doc.fileReferences.push_back(file);
 
         if (auto it = json.find("id"); it != json.end())
-            if (!ReadId(*it, PointerAppend(pointer, "id"), object.ids)) return false;
+            if (!ReadId(*it, JsonPointerAppend(pointer, "id"), object.ids)) return false;
         // A placement's transform replaces only the parts it names.
         if (!ReadCommonKeys(json, pointer, object)) return false;
         if (auto it = json.find("overrides"); it != json.end()) {
-            const std::string p = PointerAppend(pointer, "overrides");
+            const std::string p = JsonPointerAppend(pointer, "overrides");
             if (!it->is_array())
                 return Fail(p, "expected an array of overrides, found " +
                                    std::string(DescribeJsonType(*it)));
             for (std::size_t i = 0; i < it->size(); ++i)
-                if (!ReadOverride((*it)[i], PointerAppend(p, i), path, object)) return false;
+                if (!ReadOverride((*it)[i], JsonPointerAppend(p, i), path, object)) return false;
         }
         return ReadComponents(json, pointer, object) && ReadChildren(json, pointer, object);
     }
@@ -664,11 +666,11 @@ private:
             return false;
         std::string path;
         if (auto it = json.find("path"); it != json.end())
-            if (!ReadString(*it, PointerAppend(pointer, "path"), "the override path", path))
+            if (!ReadString(*it, JsonPointerAppend(pointer, "path"), "the override path", path))
                 return false;
         ObjectDesc* target = FindDescendant(root, path);
         if (!target)
-            return Fail(PointerAppend(pointer, "path"),
+            return Fail(JsonPointerAppend(pointer, "path"),
                         "expected the path of an object inside " + Quote(templatePath) +
                             " (names from its root, \"\" for the root), found " + Quote(path));
         if (!ReadCommonKeys(json, pointer, *target)) return false;
@@ -682,22 +684,22 @@ private:
                             "are overridden");
             return true;
         }
-        const TypeInfo* type = ReadType(*typeKey, PointerAppend(pointer, "type"));
+        const TypeInfo* type = ReadType(*typeKey, JsonPointerAppend(pointer, "type"));
         if (!type) return false;
         auto component =
             std::find_if(target->components.begin(), target->components.end(),
                          [&](const ComponentDesc& c) { return TypeDerivesFrom(c.type, type); });
         if (component == target->components.end())
-            return Fail(PointerAppend(pointer, "type"),
+            return Fail(JsonPointerAppend(pointer, "type"),
                         "expected a component type present on " +
                             Quote(path.empty() ? target->name : path) + " in " +
                             Quote(templatePath) + ", it has no " + type->Name());
         if (auto it = json.find("enabled"); it != json.end())
-            if (!ReadBool(*it, PointerAppend(pointer, "enabled"), "the enabled flag",
+            if (!ReadBool(*it, JsonPointerAppend(pointer, "enabled"), "the enabled flag",
                           component->enabled))
                 return false;
         if (auto it = json.find("fields"); it != json.end())
-            if (!ReadFields(*it, PointerAppend(pointer, "fields"), *component->type,
+            if (!ReadFields(*it, JsonPointerAppend(pointer, "fields"), *component->type,
                             component->fields))
                 return false;
         return true;

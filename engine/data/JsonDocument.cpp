@@ -6,18 +6,6 @@
 
 namespace engine::data_detail {
 
-bool ReadTextFile(const std::filesystem::path& path, std::string& text) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = std::move(buffer).str();
-    return true;
-}
-
 bool ParseJson(std::string_view text, std::string_view fileName, Json& out, LoadError& error) {
     try {
         out = Json::parse(text.begin(), text.end());
@@ -41,27 +29,6 @@ bool ParseJson(std::string_view text, std::string_view fileName, Json& out, Load
                      std::to_string(column) + ": expected a well-formed JSON document"};
         return false;
     }
-}
-
-std::string PointerAppend(std::string_view pointer, std::string_view token) {
-    std::string out(pointer);
-    out += '/';
-    for (char c : token) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string PointerAppend(std::string_view pointer, std::size_t index) {
-    std::string out(pointer);
-    out += '/';
-    out += std::to_string(index);
-    return out;
 }
 
 std::string_view DescribeJsonType(const Json& value) {

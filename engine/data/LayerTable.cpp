@@ -43,7 +43,7 @@ bool LayerTable::Define(int layer, std::string name) {
 
 bool LayerTable::LoadFile(const std::filesystem::path& file, LoadError& error) {
     std::string text;
-    if (!data_detail::ReadTextFile(file, text)) {
+    if (!ReadTextFile(file, text)) {
         error = {file.string(), "", "cannot read the file: expected a readable layers file"};
         return false;
     }
@@ -69,7 +69,7 @@ bool LayerTable::LoadText(std::string_view text, std::string_view fileName, Load
     LayerTable result = *this;
     std::array<bool, LAYER_COUNT> named{};
     for (const auto& [name, value] : layers.items()) {
-        const std::string pointer = data_detail::PointerAppend("/layers", name);
+        const std::string pointer = JsonPointerAppend("/layers", name);
         if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
             value.get<std::int64_t>() >= LAYER_COUNT) {
             error = {file, pointer, "expected a layer number from 0 to 31"};

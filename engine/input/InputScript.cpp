@@ -8,13 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/input/JsonPointer.h"
+#include "engine/core/JsonPointer.h"
+#include "engine/core/TextFile.h"
+#include "engine/input/JsonErrorText.h"
 
 namespace engine {
 
 namespace {
 
-using input_detail::AppendPointer;
 using nlohmann::json;
 
 /// Walks a parsed document and stops at the first fault, remembering where it is.
@@ -48,7 +49,8 @@ bool ScriptReader::Read(const json& root, InputScript& script) {
         return Fail("", "expected an object with \"screen\" and \"events\"");
     }
     for (const auto& [key, value] : root.items()) {
-        if (key != "screen" && key != "events") return Fail(AppendPointer("", key), "unknown key");
+        if (key != "screen" && key != "events")
+            return Fail(JsonPointerAppend("", key), "unknown key");
     }
 
     InputScript parsed;
@@ -59,7 +61,7 @@ bool ScriptReader::Read(const json& root, InputScript& script) {
     if (!events->is_array()) return Fail("/events", "expected a list of events");
     parsed.events.reserve(events->size());
     for (std::size_t i = 0; i < events->size(); ++i) {
-        const std::string pointer = AppendPointer("/events", i);
+        const std::string pointer = JsonPointerAppend("/events", i);
         ScriptedEvent event;
         if (!ReadEvent((*events)[i], pointer, event)) return false;
         if (!CheckSequence(event, pointer)) return false;
@@ -79,7 +81,8 @@ bool ScriptReader::ReadScreen(const json& root, glm::ivec2& screen) {
         const json& side = (*value)[i];
         if (!side.is_number_integer() || side.get<std::int64_t>() < 1 ||
             side.get<std::int64_t>() > INT_MAX) {
-            return Fail(AppendPointer("/screen", i), "expected a positive whole number of pixels");
+            return Fail(JsonPointerAppend("/screen", i),
+                        "expected a positive whole number of pixels");
         }
         screen[static_cast<glm::length_t>(i)] = static_cast<int>(side.get<std::int64_t>());
     }
@@ -91,7 +94,7 @@ bool ScriptReader::ReadEvent(const json& value, const std::string& pointer, Scri
     for (const auto& [key, member] : value.items()) {
         if (key != "frame" && key != "finger" && key != "mouse" && key != "phase" && key != "x" &&
             key != "y") {
-            return Fail(AppendPointer(pointer, key), "unknown key");
+            return Fail(JsonPointerAppend(pointer, key), "unknown key");
         }
     }
 
@@ -240,7 +243,7 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
 
 bool LoadInputScript(const std::filesystem::path& file, InputScript& script, LoadError& error) {
     std::string text;
-    if (!input_detail::ReadTextFile(file.string(), text)) {
+    if (!ReadTextFile(file, text)) {
         error = {file.string(), "", "cannot read the file"};
         return false;
     }

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/input/JsonPointer.h"
+#include "engine/core/JsonPointer.h"
+#include "engine/core/TextFile.h"
+#include "engine/input/JsonErrorText.h"
 
 namespace engine {
 
@@ -31,7 +33,7 @@ bool ParseInputSettings(std::string_view text, std::string_view file, InputSetti
 
     InputSettings parsed = settings;
     for (const auto& [key, value] : root.items()) {
-        const std::string pointer = input_detail::AppendPointer("", key);
+        const std::string pointer = JsonPointerAppend("", key);
         if (key == "mouseAxisSensitivity") {
             if (!value.is_number()) return Fail(error, file, pointer, "expected a number");
             parsed.mouseAxisSensitivity = value.get<float>();
@@ -49,7 +51,7 @@ bool ParseInputSettings(std::string_view text, std::string_view file, InputSetti
 bool LoadInputSettings(const std::filesystem::path& file, InputSettings& settings,
                        LoadError& error) {
     std::string text;
-    if (!input_detail::ReadTextFile(file.string(), text)) {
+    if (!ReadTextFile(file, text)) {
         return Fail(error, file.string(), "", "cannot read the file");
     }
     return ParseInputSettings(text, file.string(), settings, error);

@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/JsonPointer.h"
 #include "framework/io/JsonValue.h"
 
 namespace tz::vesk::framework::io {
@@ -71,20 +72,6 @@ struct IsTextMap<std::map<std::string, V, C, A>> : std::true_type {};
 [[noreturn]] inline void Fail(const std::string& pointer, std::string_view expected) {
     throw JsonError((pointer.empty() ? std::string("/") : pointer) + ": expected " +
                     std::string(expected));
-}
-
-/// JSON pointer escaping of a member name ("~" as "~0", "/" as "~1").
-inline std::string Escape(std::string_view name) {
-    std::string out;
-    for (char c : name) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
 }
 
 template <class I>
@@ -192,7 +179,7 @@ void FromJsonValue(const JsonValue& json, T& out, const std::string& pointer) {
         out.clear();
         for (const auto& [key, member] : json.AsObject()) {
             typename T::mapped_type item{};
-            FromJsonValue(member, item, pointer + "/" + Escape(key));
+            FromJsonValue(member, item, engine::JsonPointerAppend(pointer, key));
             out.insert_or_assign(key, std::move(item));
         }
     } else if constexpr (Serializable<T>) {
@@ -208,7 +195,7 @@ void FromJsonValue(const JsonValue& json, T& out, const std::string& pointer) {
                     [&] {
                         if (const JsonValue* member = json.Find(field.name))
                             FromJsonValue(*member, out.*field.member,
-                                          pointer + "/" + Escape(field.name));
+                                          engine::JsonPointerAppend(pointer, field.name));
                     }(),
                     ...);
             },
