@@ -53,6 +53,12 @@ float Spline::DistanceToFraction(float distance) const {
     return length > 0.0f ? distance / length : 0.0f;
 }
 
+void Spline::Place(Transform& transform, float fraction, const glm::vec2& offset) const {
+    const SplineSample sample = Evaluate(fraction);
+    transform.SetPositionAndRotation(OffsetPosition(sample, offset),
+                                     LookRotation(sample.tangent, sample.up));
+}
+
 glm::vec3 Spline::OffsetPosition(const SplineSample& sample, const glm::vec2& offset) {
     return sample.position + sample.right * offset.x + sample.up * offset.y;
 }

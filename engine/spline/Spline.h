@@ -57,6 +57,9 @@ public:
 
     /// The point `offset` away from the sample: x along its right vector, y along its up.
     static glm::vec3 OffsetPosition(const SplineSample& sample, const glm::vec2& offset);
+    /// Puts `transform` at `fraction`, `offset` away from the curve, looking along it with the
+    /// frame's up: what followers and positioners do every update.
+    void Place(Transform& transform, float fraction, const glm::vec2& offset) const;
 
     /// The world-space curve itself (for tools, benchmarks, and the followers).
     const SplineCurve& Curve() const;

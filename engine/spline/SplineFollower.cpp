@@ -95,9 +95,7 @@ void SplineFollower::Advance(float deltaTime) {
 void SplineFollower::ApplyToTransform() {
     const Spline* spline = _spline.Get();
     if (!spline) return;
-    const SplineSample sample = spline->Evaluate(_fraction);
-    GetTransform().SetPositionAndRotation(Spline::OffsetPosition(sample, _motionOffset),
-                                          LookRotation(sample.tangent, sample.up));
+    spline->Place(GetTransform(), _fraction, _motionOffset);
 }
 
 }  // namespace engine

@@ -30,9 +30,7 @@ void SplinePositioner::ApplyToTransform() {
     const Spline* spline = _spline.Get();
     if (!spline) return;
     // The curve clamps or wraps the fraction itself, so the stored value stays what was set.
-    const SplineSample sample = spline->Evaluate(_fraction);
-    GetTransform().SetPositionAndRotation(Spline::OffsetPosition(sample, _motionOffset),
-                                          LookRotation(sample.tangent, sample.up));
+    spline->Place(GetTransform(), _fraction, _motionOffset);
 }
 
 }  // namespace engine
