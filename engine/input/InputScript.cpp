@@ -18,6 +18,22 @@ namespace {
 
 using nlohmann::json;
 
+/// The phase a script names; fingers may also be cancelled, the mouse button may not.
+bool PhaseFromName(std::string_view name, bool allowCancel, PointerPhase& phase) {
+    if (name == "down") {
+        phase = PointerPhase::Down;
+    } else if (name == "move") {
+        phase = PointerPhase::Move;
+    } else if (name == "up") {
+        phase = PointerPhase::Up;
+    } else if (allowCancel && name == "cancel") {
+        phase = PointerPhase::Cancel;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 /// Walks a parsed document and stops at the first fault, remembering where it is.
 class ScriptReader {
 public:
@@ -129,15 +145,7 @@ bool ScriptReader::ReadEvent(const json& value, const std::string& pointer, Scri
             return Fail(pointer + "/phase", "required: \"down\", \"move\", \"up\" or \"cancel\"");
         }
         phaseName = phase->is_string() ? phase->get<std::string>() : std::string();
-        if (phaseName == "down") {
-            event.phase = PointerPhase::Down;
-        } else if (phaseName == "move") {
-            event.phase = PointerPhase::Move;
-        } else if (phaseName == "up") {
-            event.phase = PointerPhase::Up;
-        } else if (phaseName == "cancel") {
-            event.phase = PointerPhase::Cancel;
-        } else {
+        if (!PhaseFromName(phaseName, true, event.phase)) {
             return Fail(pointer + "/phase", "expected \"down\", \"move\", \"up\" or \"cancel\"");
         }
     } else {
@@ -148,13 +156,7 @@ bool ScriptReader::ReadEvent(const json& value, const std::string& pointer, Scri
         const json& mouse = value["mouse"];
         event.device = PointerDevice::Mouse;
         phaseName = mouse.is_string() ? mouse.get<std::string>() : std::string();
-        if (phaseName == "down") {
-            event.phase = PointerPhase::Down;
-        } else if (phaseName == "move") {
-            event.phase = PointerPhase::Move;
-        } else if (phaseName == "up") {
-            event.phase = PointerPhase::Up;
-        } else {
+        if (!PhaseFromName(phaseName, false, event.phase)) {
             return Fail(pointer + "/mouse", "expected \"down\", \"move\" or \"up\"");
         }
     }
