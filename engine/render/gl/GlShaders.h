@@ -48,15 +48,16 @@ void main() {
     vec4 base = uTwoTone > 0.5 ? mix(uColor2, uColor, smoothstep(0.3, 0.6, vHeight)) : uColor;
     vec3 c = base.rgb;
     if (uPattern == 1) {
-        // Growing: bright chevrons pointing and moving forward along the surface.
-        float band = fract((vUv.x - abs(vUv.y) * 0.7) * 0.6 - uTime * 0.9);
+        // Growing: bright chevrons pointing and moving forward. World units, not the mesh's
+        // texture coordinates, so a long strip carries many of them at the same size.
+        float band = fract(vWorld.z * 0.45 - abs(vWorld.x) * 0.3 - uTime * 0.9);
         c = mix(c, vec3(1.0), smoothstep(0.62, 0.7, band) * (1.0 - smoothstep(0.9, 0.98, band))
                                   * 0.55);
     } else if (uPattern == 2) {
         // Melting: dark drops running backwards in broken columns.
-        float column = floor(vUv.y * 2.0);
-        float run = fract(vUv.x * 0.7 + uTime * 0.7 + column * 0.37);
-        float across = abs(fract(vUv.y * 2.0) - 0.5);
+        float column = floor(vWorld.x * 1.2);
+        float run = fract(vWorld.z * 0.35 + uTime * 0.7 + column * 0.37);
+        float across = abs(fract(vWorld.x * 1.2) - 0.5);
         float drop = smoothstep(0.55, 0.75, run) * (1.0 - smoothstep(0.18, 0.3, across));
         c = mix(c, c * 0.25, drop);
     } else if (uPattern == 3) {
