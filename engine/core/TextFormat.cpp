@@ -138,9 +138,9 @@ std::string PaddedText(std::int64_t value, int digits) {
     return value < 0 ? "-" + magnitude : magnitude;
 }
 
-std::string FormatArg::Render(std::string_view spec) const {
-    const char kind = spec.empty() ? '\0' : spec.front();
-    const int count = ParseCount(spec.size() > 1 ? spec.substr(1) : std::string_view{}, -1);
+std::string FormatArg::Render(std::string_view format) const {
+    const char kind = format.empty() ? '\0' : format.front();
+    const int count = ParseCount(format.size() > 1 ? format.substr(1) : std::string_view{}, -1);
     return std::visit(
         [&](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
@@ -179,13 +179,13 @@ std::string FormatArgs(std::string_view pattern, const FormatArg* args, std::siz
             const std::string_view body = pattern.substr(i + 1, close - i - 1);
             const std::size_t colon = body.find(':');
             const std::string_view indexText = body.substr(0, colon);
-            const std::string_view spec =
+            const std::string_view format =
                 colon == std::string_view::npos ? std::string_view{} : body.substr(colon + 1);
             const int index = ParseCount(indexText, -1);
             if (index < 0 || static_cast<std::size_t>(index) >= count) {
                 out += pattern.substr(i, close - i + 1);
             } else {
-                out += args[index].Render(spec);
+                out += args[index].Render(format);
             }
             i = close;
         } else if (c == '}' && i + 1 < pattern.size() && pattern[i + 1] == '}') {

@@ -56,8 +56,8 @@ public:
     FormatArg(const glm::vec3& v) : _value(v) {}
     FormatArg(const Color& v) : _value(v) {}
 
-    /// Text of the argument for the placeholder form `spec` ("" for the default form).
-    std::string Render(std::string_view spec) const;
+    /// Text of the argument for the placeholder form `format` ("" for the default form).
+    std::string Render(std::string_view format) const;
 
 private:
     std::variant<bool, std::int64_t, float, double, std::string_view, glm::vec2, glm::vec3, Color>

@@ -134,7 +134,7 @@ TEST_F(HeadlessRun, WatchesPrintEveryFrameTheirTargetExists) {
 
 TEST_F(HeadlessRun, UnknownWatchTypesAndFieldsAreErrorsAtStart) {
     const struct {
-        std::string spec;
+        std::string expression;
         std::string error;
     } cases[] = {
         {"Nothing.field", "wobble: --watch Nothing.field: unknown component type 'Nothing'\n"},
@@ -146,8 +146,8 @@ TEST_F(HeadlessRun, UnknownWatchTypesAndFieldsAreErrorsAtStart) {
     };
     for (const auto& c : cases) {
         HostOptions options = Frames(1);
-        options.watches = {c.spec};
-        EXPECT_EQ(Run(options), kExitBadInput) << c.spec;
+        options.watches = {c.expression};
+        EXPECT_EQ(Run(options), kExitBadInput) << c.expression;
         EXPECT_EQ(errors, c.error);
     }
 }
