@@ -6,6 +6,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelTimerDebug.h"
+#include "game/flow/RunEndStandIn.h"
 #include "game/flow/StartupSceneLoader.h"
 
 namespace tz::vesk::game {
@@ -16,6 +17,7 @@ void RegisterFlowTypes() {
     engine::RegisterType<LevelTimerDebug>("LevelTimerDebug");
     engine::RegisterType<::GameManager>("GameManager");
     engine::RegisterType<StartupSceneLoader>("StartupSceneLoader");
+    engine::RegisterType<RunEndStandIn>("RunEndStandIn");
 }
 
 }  // namespace tz::vesk::game
