@@ -1,8 +1,10 @@
 // Advancing many float tweens by one frame: the tween system against tweeny's step, side by
 // side, plus a bare struct loop as the floor. Each tween writes its value where the game would
-// (our setter into a float, tweeny's result into a float), with quadratic ease-out.
+// (our setter into a float, tweeny's result into a float), with the same ease on every side.
 //
-// Read "ns_per_tween": the goal is the tween system at no more than half of tweeny's figure.
+// Read "ns_per_tween": the goals are the tween system at no more than a quarter of tweeny's
+// figure and no more than three times the bare loop's, for the quadratic and the sine ease.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +42,8 @@ void BM_TweenSystemAdvance(benchmark::State& state, engine::Ease ease) {
     PerTween(state, static_cast<std::int64_t>(count));
 }
 
-void BM_TweenyStep(benchmark::State& state) {
+template <class Easing>
+void BM_TweenyStep(benchmark::State& state, Easing easing) {
     const auto count = static_cast<std::size_t>(state.range(0));
     std::vector<float> values(count, 0.0f);
     std::vector<tweeny::tween<float>> tweens;
@@ -49,7 +52,7 @@ void BM_TweenyStep(benchmark::State& state) {
         tweens.push_back(tweeny::from(0.0f)
                              .to(1.0f)
                              .during(static_cast<std::uint32_t>(LONG * 1000.0f))
-                             .via(tweeny::easing::quadraticOut));
+                             .via(easing));
     }
     const auto stepMs = static_cast<std::int32_t>(FRAME * 1000.0f);
     for (auto _ : state) {
@@ -61,7 +64,8 @@ void BM_TweenyStep(benchmark::State& state) {
 }
 
 /// The floor: a plain array of structs advanced and eased inline, no callbacks.
-void BM_BareStructLoop(benchmark::State& state) {
+template <class Easing>
+void BM_BareStructLoop(benchmark::State& state, Easing easing) {
     struct Plain {
         float elapsed, duration, start, change;
         float* out;
@@ -73,8 +77,7 @@ void BM_BareStructLoop(benchmark::State& state) {
     for (auto _ : state) {
         for (Plain& p : plain) {
             p.elapsed += FRAME;
-            const float t = p.elapsed / p.duration;
-            *p.out = p.start + p.change * t * (2.0f - t);
+            *p.out = p.start + p.change * easing(p.elapsed / p.duration);
         }
         benchmark::ClobberMemory();
     }
@@ -106,8 +109,13 @@ void BM_ShortSequenceLifecycle(benchmark::State& state) {
 BENCHMARK_CAPTURE(BM_TweenSystemAdvance, OutQuad, engine::Ease::OutQuad)->Arg(10'000)->Arg(500);
 BENCHMARK_CAPTURE(BM_TweenSystemAdvance, Linear, engine::Ease::Linear)->Arg(10'000);
 BENCHMARK_CAPTURE(BM_TweenSystemAdvance, InOutSine, engine::Ease::InOutSine)->Arg(10'000);
-BENCHMARK(BM_TweenyStep)->Arg(10'000);
-BENCHMARK(BM_BareStructLoop)->Arg(10'000);
+BENCHMARK_CAPTURE(BM_TweenyStep, OutQuad, tweeny::easing::quadraticOut)->Arg(10'000);
+BENCHMARK_CAPTURE(BM_TweenyStep, Linear, tweeny::easing::linear)->Arg(10'000);
+BENCHMARK_CAPTURE(BM_TweenyStep, InOutSine, tweeny::easing::sinusoidalInOut)->Arg(10'000);
+BENCHMARK_CAPTURE(BM_BareStructLoop, OutQuad, [](float t) { return t * (2.0f - t); })->Arg(10'000);
+BENCHMARK_CAPTURE(BM_BareStructLoop, InOutSine, [](float t) {
+    return -0.5f * (std::cos(3.14159265f * t) - 1.0f);
+})->Arg(10'000);
 BENCHMARK(BM_ShortSequenceLifecycle);
 
 BENCHMARK_MAIN();
