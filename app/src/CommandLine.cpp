@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/src/HostOptions.h"
+#include "engine/core/Trace.h"
 
 namespace app {
 
@@ -24,7 +25,7 @@ bool ParseFloat(const std::string& text, float& out) {
 const char* UsageText() {
     return "usage: wobble [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "              [--content DIR] [--scene INDEX|PATH] [--seed N] [--watch EXPR]...\n"
-           "              [--input FILE] [--screenshot FILE.png]\n";
+           "              [--input FILE] [--screenshot FILE.png] [--trace CHANNELS]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options,
@@ -82,6 +83,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
         } else if (arg == "--input") {
             if (!value(text)) return false;
             options.inputFile = text;
+        } else if (arg == "--trace") {
+            if (!value(text)) return false;
+            engine::Trace::Mask channels = 0;
+            std::string reason;
+            if (!engine::Trace::ParseChannels(text, channels, reason)) {
+                error = "--trace " + text + ": " + reason;
+                return false;
+            }
+            options.traceChannels |= channels;
         } else if (arg == "--screenshot") {
             if (!value(text)) return false;
             options.screenshotFile = text;

@@ -10,10 +10,18 @@ FrameLog::FrameLog(const engine::Engine& engine, std::FILE* out) : _engine(engin
     _previous = engine::Log::SetSink([this](engine::LogLevel level, std::string_view message) {
         Write(_engine.GetTime().frameCount, engine::LogLevelWord(level), message);
     });
+    _previousTrace =
+        engine::Trace::SetSink([this](engine::TraceChannel channel, std::string_view text) {
+            std::string message(engine::TraceChannelName(channel));
+            message += ": ";
+            message += text;
+            Write(_engine.GetTime().frameCount, "trace", message);
+        });
 }
 
 FrameLog::~FrameLog() {
     std::fflush(_out);
+    engine::Trace::SetSink(std::move(_previousTrace));
     engine::Log::SetSink(std::move(_previous));
 }
 

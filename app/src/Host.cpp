@@ -38,6 +38,7 @@ int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err) {
     // The log is on before anything loads, so warnings of start-up (a corrupt preference file)
     // reach the output as frame 0.
     FrameLog log(runtime.Engine(), out);
+    const engine::ScopedTraceChannels trace(options.traceChannels);
 
     std::vector<Watch> watches(options.watches.size());
     std::string error;

@@ -24,6 +24,7 @@ struct HostOptions {
     std::filesystem::path inputFile;
     std::filesystem::path screenshotFile;
     bool framesGiven = false;
+    std::uint32_t traceChannels = 0;  ///< --trace: a mask of engine::Trace channel bits
 };
 
 /// Parses `args` (without the program name). Returns false with a one-line reason in `error`.

@@ -7,8 +7,26 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
+
+namespace {
+
+// "play Hit on Managers/Sound (muted)"
+void TracePlay(std::string_view what, const AudioClip& clip, const AudioSource& source) {
+    Trace::Emit(TraceChannel::Audio, [&] {
+        std::string text(what);
+        text += ' ';
+        text += clip.Name();
+        text += " on ";
+        text += source.Owner().Path();
+        if (source.Mute()) text += " (muted)";
+        return text;
+    });
+}
+
+}  // namespace
 
 AudioBackend* AudioSource::Backend() const {
     const AudioSystem* system = GetEngine().GetSystem<AudioSystem>();
@@ -35,12 +53,15 @@ VoiceId AudioSource::Start(const AudioClip& clip, float scale, bool loop, bool o
 void AudioSource::Play() {
     if (AudioBackend* backend = Backend(); backend && _voice != 0) backend->StopVoice(_voice);
     _voice = 0;
-    if (AudioClip* clip = AudioClipLibrary::Instance().Get(_clip))
+    if (AudioClip* clip = AudioClipLibrary::Instance().Get(_clip)) {
+        TracePlay("play", *clip, *this);
         _voice = Start(*clip, 1.0f, _loop, false);
+    }
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     Prune();
+    TracePlay("one-shot", clip, *this);
     if (const VoiceId voice = Start(clip, volumeScale, false, true); voice != 0)
         _oneShots.push_back({voice, volumeScale});
 }
@@ -82,6 +103,9 @@ void AudioSource::SetVolume(float volume) {
 }
 
 void AudioSource::SetMute(bool mute) {
+    if (mute != _mute)
+        Trace::Emit(TraceChannel::Audio,
+                    [&] { return std::string(mute ? "mute " : "unmute ") + Owner().Path(); });
     _mute = mute;
     ApplyVolumes();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
@@ -315,6 +316,8 @@ SceneObject& Engine::InstantiateAt(const SceneObject& original, Transform* paren
     // The copy is marked so that logs and paths tell it from its original.
     root._name = original.Name() + "(Clone)";
     if (placement) root.GetTransform().SetPositionAndRotation(placement->first, placement->second);
+    Trace::Emit(TraceChannel::Scene,
+                [&] { return "instantiate " + original.Name() + " as " + root.Path(); });
 
     // References that pointed inside the copied tree now point at the copies.
     std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
@@ -408,6 +411,7 @@ void Engine::DestroyComponentNow(Component& component) {
 
 void Engine::DestroyTreeNow(SceneObject& root) {
     if (root.IsReleased()) return;
+    Trace::Emit(TraceChannel::Scene, [&] { return "destroy " + root.Path(); });
     std::vector<SceneObject*> tree;
     CollectTree(root, tree);
     for (SceneObject* o : tree) {
@@ -531,6 +535,12 @@ bool Engine::LoadSceneNow(int buildIndex, LoadError& error) {
         return false;
     }
     if (!_sceneSource->ValidateScene(buildIndex, error)) return false;
+    Trace::Emit(TraceChannel::Scene, [&] {
+        std::string text = "load scene " + std::to_string(buildIndex);
+        const std::string& path = _sceneSource->ScenePath(buildIndex);
+        if (!path.empty()) text += " " + path;
+        return text;
+    });
     // The current scene goes first; what was kept across loads stays.
     for (SceneObject* root : RootObjects())
         if (root->Space() == ObjectSpace::Scene) Destroy(*root);

@@ -9,4 +9,9 @@ std::string LoadError::ToString() const {
     return text + message;
 }
 
+const std::string& SceneSource::ScenePath(int /*buildIndex*/) const {
+    static const std::string none;
+    return none;
+}
+
 }  // namespace engine

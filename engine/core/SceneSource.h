@@ -30,6 +30,8 @@ public:
     /// Checks that the scene can be built, creating nothing. The engine asks before it tears
     /// the current scene down, so a broken scene never leaves the game with none.
     virtual bool ValidateScene(int /*buildIndex*/, LoadError& /*error*/) { return true; }
+    /// The scene's file (for logs and the scene trace); empty when the source has no files.
+    virtual const std::string& ScenePath(int buildIndex) const;
 };
 
 }  // namespace engine

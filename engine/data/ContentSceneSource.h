@@ -29,7 +29,7 @@ public:
     bool ValidateScene(int buildIndex, LoadError& error) override;
 
     /// Content path of the scene at `buildIndex`; empty when out of range.
-    const std::string& ScenePath(int buildIndex) const;
+    const std::string& ScenePath(int buildIndex) const override;
     /// Build index of the scene at content path `path`, or -1.
     int FindScene(std::string_view path) const;
 

@@ -65,12 +65,12 @@ void DesktopAnalytics::Initialize() {
     Append("\"event\":\"initialize\"");
 }
 
-void DesktopAnalytics::ProgressionEvent(ProgressionStatus status, std::string_view progression) {
+void DesktopAnalytics::SendProgression(ProgressionStatus status, std::string_view progression) {
     Append("\"event\":\"progression\",\"status\":" + JsonQuoted(ProgressionStatusName(status)) +
            ",\"progression\":" + JsonQuoted(progression));
 }
 
-void DesktopAnalytics::DesignEvent(std::string_view eventName, float value) {
+void DesktopAnalytics::SendDesign(std::string_view eventName, float value) {
     // JSON has no NaN or infinity; such a value is sent as null rather than breaking the line.
     const std::string number = std::isfinite(value) ? ToText(value) : "null";
     Append("\"event\":\"design\",\"name\":" + JsonQuoted(eventName) + ",\"value\":" + number);

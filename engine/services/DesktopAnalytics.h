@@ -30,8 +30,6 @@ public:
 
     void Initialize() override;
     bool IsInitialized() const override { return _initialized; }
-    void ProgressionEvent(ProgressionStatus status, std::string_view progression) override;
-    void DesignEvent(std::string_view eventName, float value) override;
 
     const std::filesystem::path& File() const { return _file; }
 
@@ -39,6 +37,8 @@ public:
     static std::string UtcNow();
 
 private:
+    void SendProgression(ProgressionStatus status, std::string_view progression) override;
+    void SendDesign(std::string_view eventName, float value) override;
     void Append(const std::string& fields);
 
     std::filesystem::path _file;

@@ -7,13 +7,13 @@
 
 namespace engine {
 
-void DesktopHaptics::Play(HapticImpact impact) {
+void DesktopHaptics::PlayImpact(HapticImpact impact) {
     if (!_enabled) return;
     Log::Info("Haptics: " + std::string(HapticImpactWord(impact)) + " impact");
     if (_rumble) _rumble(impact);
 }
 
-void DesktopHaptics::Stop() {
+void DesktopHaptics::StopPattern() {
     // Impacts are single pulses on a desktop: there is no pattern to cut short.
 }
 

@@ -16,12 +16,13 @@ public:
 
     explicit DesktopHaptics(Rumble rumble = {}) : _rumble(std::move(rumble)) {}
 
-    void Play(HapticImpact impact) override;
-    void Stop() override;
-    void SetEnabled(bool enabled) override { _enabled = enabled; }
     bool IsEnabled() const override { return _enabled; }
 
 private:
+    void PlayImpact(HapticImpact impact) override;
+    void StopPattern() override;
+    void ApplyEnabled(bool enabled) override { _enabled = enabled; }
+
     Rumble _rumble;
     bool _enabled = true;
 };

@@ -27,12 +27,6 @@ public:
         _initialized = true;
     }
     bool IsInitialized() const override { return _initialized; }
-    void ProgressionEvent(ProgressionStatus status, std::string_view progression) override {
-        _progressions.push_back({status, std::string(progression)});
-    }
-    void DesignEvent(std::string_view eventName, float value) override {
-        _designs.push_back({std::string(eventName), value});
-    }
 
     int InitializeCalls() const { return _initializeCalls; }
     const std::vector<Progression>& Progressions() const { return _progressions; }
@@ -49,6 +43,13 @@ public:
     }
 
 private:
+    void SendProgression(ProgressionStatus status, std::string_view progression) override {
+        _progressions.push_back({status, std::string(progression)});
+    }
+    void SendDesign(std::string_view eventName, float value) override {
+        _designs.push_back({std::string(eventName), value});
+    }
+
     std::vector<Progression> _progressions;
     std::vector<Design> _designs;
     int _initializeCalls = 0;

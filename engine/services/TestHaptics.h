@@ -17,12 +17,6 @@ public:
         bool operator==(const Request&) const = default;
     };
 
-    void Play(HapticImpact impact) override { _requests.push_back({impact, _enabled}); }
-    void Stop() override { ++_stops; }
-    void SetEnabled(bool enabled) override {
-        _enabled = enabled;
-        _enableChanges.push_back(enabled);
-    }
     bool IsEnabled() const override { return _enabled; }
 
     const std::vector<Request>& Requests() const { return _requests; }
@@ -36,6 +30,13 @@ public:
     void Clear();
 
 private:
+    void PlayImpact(HapticImpact impact) override { _requests.push_back({impact, _enabled}); }
+    void StopPattern() override { ++_stops; }
+    void ApplyEnabled(bool enabled) override {
+        _enabled = enabled;
+        _enableChanges.push_back(enabled);
+    }
+
     std::vector<Request> _requests;
     std::vector<bool> _enableChanges;
     int _stops = 0;

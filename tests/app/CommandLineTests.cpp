@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/src/HostOptions.h"
+#include "engine/core/Trace.h"
 
 namespace app {
 namespace {
@@ -24,6 +25,19 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.inputFile, "in.json");
 }
 
+TEST(CommandLine, TraceTakesChannelListsAndRepeats) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({}, o, error));
+    EXPECT_EQ(o.traceChannels, 0u) << "every channel is off unless asked for";
+    ASSERT_TRUE(ParseCommandLine({"--trace", "bus,audio", "--trace", "scene"}, o, error)) << error;
+    EXPECT_EQ(o.traceChannels, engine::Trace::Bit(engine::TraceChannel::Bus) |
+                                   engine::Trace::Bit(engine::TraceChannel::Audio) |
+                                   engine::Trace::Bit(engine::TraceChannel::Scene));
+    ASSERT_TRUE(ParseCommandLine({"--trace", "all"}, o, error)) << error;
+    EXPECT_EQ(o.traceChannels, engine::Trace::ALL);
+}
+
 TEST(CommandLine, DefaultsAreSixHundredFramesAtSixtyPerSecond) {
     HostOptions o;
     std::string error;
@@ -44,6 +58,10 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--dt", "nan"}, "--dt expects seconds between 0 and 1, not 'nan'"},
         {{"--seed", "x"}, "--seed expects a non-negative whole number, not 'x'"},
         {{"--watch", "--headless"}, "--watch needs a value"},
+        {{"--trace"}, "--trace needs a value"},
+        {{"--trace", "bus,sound"},
+         "--trace bus,sound: unknown channel 'sound' (expected all or a comma-separated list of "
+         "bus, audio, haptics, analytics, scene, ui, ads)"},
         {{"--fly"}, "unknown option '--fly'"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/src/Host.h"
+#include "engine/core/Trace.h"
 #include "game/flow/GameEvents.h"
 
 namespace app {
@@ -174,6 +175,41 @@ TEST_F(HeadlessRun, AScriptedPressStartsTheRunInItsFrame) {
             ++starts;
         }
     EXPECT_EQ(starts, 1) << output;
+}
+
+TEST_F(HeadlessRun, TraceChannelsPrintWhatHappenedInOrder) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--frames", "12", "--scene", "0", "--trace", "scene,bus,audio",
+                                  "--input", (content / "input" / "press.json").string()},
+                                 options, error))
+        << error;
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    std::vector<std::string> traced;
+    for (const auto& line : Lines())
+        if (line.find("\ttrace\t") != std::string::npos) traced.push_back(line);
+    EXPECT_EQ(traced, (std::vector<std::string>{
+                          "0\ttrace\tscene: load scene 0 scenes/startup.json",
+                          "1\ttrace\tscene: load scene 1 scenes/game.json",
+                          "1\ttrace\tscene: destroy Startup",
+                          "1\ttrace\taudio: play music_loop on Music",
+                          "2\ttrace\tscene: instantiate Level1 as Levels/Level1(Clone)",
+                          "3\ttrace\tbus: OnLevelLoaded(0)",
+                          "10\ttrace\tbus: OnGameStart()",
+                      }))
+        << output;
+}
+
+TEST_F(HeadlessRun, WithoutTraceThereAreNoTraceLinesAndAllTurnsEveryChannelOn) {
+    ASSERT_EQ(Run(Frames(3)), kExitOk) << errors;
+    EXPECT_EQ(output.find("\ttrace\t"), std::string::npos) << output;
+
+    HostOptions options = Frames(3);
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--trace", "all"}, options, error)) << error;
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    EXPECT_TRUE(HasLine("2\ttrace\tbus: OnLevelLoaded(0)")) << output;
+    EXPECT_EQ(engine::Trace::EnabledChannels(), 0u) << "the run turns its channels off after";
 }
 
 TEST_F(HeadlessRun, AMissingContentFolderIsAnError) {

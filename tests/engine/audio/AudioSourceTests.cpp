@@ -6,6 +6,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 
 namespace engine::testing {
 namespace {
@@ -140,6 +141,20 @@ TEST_F(AudioSourceTest, WithoutAnAudioSystemSourcesPlayNothing) {
     source.SetMute(true);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(source.ActiveVoiceCount(), 0);
+}
+
+TEST_F(AudioSourceTest, TheAudioTraceTellsEveryClipWithItsSourceAndEveryMuteChange) {
+    ScopedTraceCapture capture(Trace::Bit(TraceChannel::Audio));
+    AudioSource& source = MakeSource("music_loop");
+    source.PlayOneShot("collect");
+    source.SetMute(true);
+    source.SetMute(true);  // no change, no line
+    source.PlayOneShot("press");
+    source.SetMute(false);
+    EXPECT_EQ(capture.Texts(TraceChannel::Audio),
+              (std::vector<std::string>{"play music_loop on Audio", "one-shot collect on Audio",
+                                        "mute Audio", "one-shot press on Audio (muted)",
+                                        "unmute Audio"}));
 }
 
 }  // namespace

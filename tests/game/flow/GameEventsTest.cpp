@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace tz::vesk::game {
 namespace {
@@ -63,7 +64,7 @@ protected:
     engine::ScopedLogCapture log;
 };
 
-TEST_F(GameEventsTest, PublishersLogTheirLinesAndPassArgumentsUnchanged) {
+TEST_F(GameEventsTest, PublishersLogTheirLinesTraceAndPassArgumentsUnchanged) {
     auto a = Make("a");
     GameEvents::OnLevelLoaded.Add(*a, &Listener::OnLevel);
     GameEvents::OnSettingsPanelToggled.Add(*a, &Listener::OnToggle);
@@ -74,34 +75,52 @@ TEST_F(GameEventsTest, PublishersLogTheirLinesAndPassArgumentsUnchanged) {
         std::function<void()> publish;
         std::vector<std::string> lines;
         std::vector<std::string> calls;
+        std::string trace;
     };
     const std::vector<Case> cases = {
-        {[] { GameEvents::InvokeGameStart(); }, {"GameEvents: InvokeGameStart called"}, {}},
-        {[] { GameEvents::InvokeGameOver(); }, {}, {}},
-        {[] { GameEvents::InvokeLevelSuccess(); }, {}, {}},
+        {[] { GameEvents::InvokeGameStart(); },
+         {"GameEvents: InvokeGameStart called"},
+         {},
+         "OnGameStart()"},
+        {[] { GameEvents::InvokeGameOver(); }, {}, {}, "OnGameOver()"},
+        {[] { GameEvents::InvokeLevelSuccess(); }, {}, {}, "OnLevelSuccess()"},
         {[] { GameEvents::InvokeLevelLoaded(7); },
          {"GameEvents: InvokeLevelLoaded called with levelIndex: 7"},
-         {"a.level 7"}},
+         {"a.level 7"},
+         "OnLevelLoaded(7)"},
         {[] { GameEvents::InvokeLevelLoaded(-3); },
          {"GameEvents: InvokeLevelLoaded called with levelIndex: -3"},
-         {"a.level -3"}},
+         {"a.level -3"},
+         "OnLevelLoaded(-3)"},
         {[] { GameEvents::InvokeSettingsPanelToggled(false); },
          {"GameEvents: InvokeSettingsPanelToggled called with isOpen: False"},
-         {"a.closed"}},
+         {"a.closed"},
+         "OnSettingsPanelToggled(False)"},
         {[] { GameEvents::InvokeSettingsPanelToggled(true); },
          {"GameEvents: InvokeSettingsPanelToggled called with isOpen: True"},
-         {"a.open"}},
-        {[] { GameEvents::InvokePlaySounds(Sounds::Diamond); }, {}, {"a.sound 5"}},
-        {[] { GameEvents::InvokeCameraShake(0.25f, 40.0f); }, {}, {"a.shake 0.250000 40.000000"}},
-        {[] { GameEvents::InvokeCollectDiamond(); }, {}, {}},
-        {[] { GameEvents::InvokeNextLevelClicked(); }, {}, {}},
-        {[] { GameEvents::InvokeRestartLevelClicked(); }, {}, {}},
-        {[] { GameEvents::InvokeCameraShakeStop(); }, {}, {}},
+         {"a.open"},
+         "OnSettingsPanelToggled(True)"},
+        {[] { GameEvents::InvokePlaySounds(Sounds::Diamond); },
+         {},
+         {"a.sound 5"},
+         "OnPlaySounds(Diamond)"},
+        {[] { GameEvents::InvokeCameraShake(0.25f, 40.0f); },
+         {},
+         {"a.shake 0.250000 40.000000"},
+         "OnCameraShake(0.25, 40)"},
+        {[] { GameEvents::InvokeCollectDiamond(); }, {}, {}, "OnCollectDiamond()"},
+        {[] { GameEvents::InvokeNextLevelClicked(); }, {}, {}, "OnNextLevelClicked()"},
+        {[] { GameEvents::InvokeRestartLevelClicked(); }, {}, {}, "OnRestartLevelClicked()"},
+        {[] { GameEvents::InvokeCameraShakeStop(); }, {}, {}, "OnCameraShakeStop()"},
     };
+    engine::ScopedTraceCapture trace(engine::Trace::Bit(engine::TraceChannel::Bus));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         log.Clear();
         journal.clear();
+        trace.Clear();
         cases[i].publish();
+        EXPECT_EQ(trace.Texts(engine::TraceChannel::Bus), std::vector<std::string>{cases[i].trace})
+            << "case " << i;
         std::vector<std::string> lines;
         for (const auto& entry : log.Entries()) {
             EXPECT_EQ(entry.level, engine::LogLevel::Info) << "case " << i;
