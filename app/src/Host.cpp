@@ -21,6 +21,8 @@ WindowOptions WindowOptionsFor(const HostOptions& options) {
     WindowOptions window;
     window.frames = options.framesGiven || !options.screenshotFile.empty() ? options.frames : 0;
     window.screenshot = options.screenshotFile;
+    // A screenshot needs no screen to be seen on.
+    window.allowOffscreen = !options.screenshotFile.empty();
     if (!options.screenshotFile.empty() || !options.inputFile.empty()) {
         // A recorded or scripted run must not depend on the machine's speed or its window
         // manager: fixed steps, no pacing, no pause on focus loss.

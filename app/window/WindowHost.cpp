@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <SDL.h>
@@ -27,6 +29,18 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+/// SDL's video drivers that open no window on any screen.
+bool IsInvisibleDriver(const char* driver) {
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool HasDisplayVariable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
+    return false;
 }
 
 enum PauseReason : unsigned { PAUSE_FOCUS = 1u, PAUSE_MINIMISED = 2u, PAUSE_BACKGROUND = 4u };
@@ -241,8 +255,33 @@ int WindowHost::Open(engine::Engine& engine, std::string& error) {
     s.stats = {};
     s.running = true;
 
+    // Read before SDL starts: the driver the user asked for (the SDL_VIDEODRIVER variable or
+    // the hint), not one SDL settles on by itself.
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driverRequested = requested != nullptr && *requested != '\0';
+    if (!driverRequested && !HasDisplayVariable()) {
+        // Nothing to show a window on. Refused before SDL starts, so that no window-system
+        // library prints its own complaint first; a screenshot goes straight to the offscreen
+        // driver, which SDL would otherwise only reach after trying the others.
+        if (!s.options.allowOffscreen) {
+            error = NoDisplayMessage(
+                "no X11 or Wayland display: DISPLAY and WAYLAND_DISPLAY are unset");
+            return kWindowUnavailable;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = NoDisplayMessage(SDL_GetError());
+        return kWindowUnavailable;
+    }
+    // Without an X11 or Wayland display SDL falls back to a driver that draws where nobody can
+    // see (SDL 2.26 picks "offscreen" without a word), and the game would play unseen until
+    // killed. That is a machine without a display, unless the user chose such a driver or the
+    // run only writes a screenshot.
+    if (!driverRequested && !s.options.allowOffscreen &&
+        IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = NoDisplayMessage("no X11 or Wayland display could be opened");
         return kWindowUnavailable;
     }
     s.videoStarted = true;

@@ -34,6 +34,11 @@ struct WindowOptions {
     bool audio = true;
     /// Keeps the window off the screen (tests); it is still drawn into.
     bool hidden = false;
+    /// Accepts SDL's invisible video drivers ("offscreen", "dummy") when SDL falls back to them
+    /// by itself for want of a display: for runs that only write a screenshot. Otherwise only a
+    /// driver the user chose through SDL_VIDEODRIVER may be invisible, and a machine without a
+    /// display makes Open fail with kWindowUnavailable.
+    bool allowOffscreen = false;
     /// Runs after every frame (the command line's watches).
     std::function<void(engine::Engine&)> afterFrame;
     /// Prints start-up and frame-time figures to standard error at the end.

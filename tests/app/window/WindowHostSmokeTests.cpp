@@ -1,7 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -9,6 +13,7 @@
 
 #include <thread>
 
+#include "app/src/Host.h"
 #include "app/window/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -206,6 +211,81 @@ TEST(WindowHost, WithoutADisplayOpeningFailsWithExitTwoAndSaysWhatToRun) {
         },
         ::testing::ExitedWithCode(kWindowUnavailable), "--headless.*xvfb-run");
 }
+
+/// A whole `wobble` command line, run the way a user's machine without any display runs it: no
+/// DISPLAY, no WAYLAND_DISPLAY and, unless the case sets one, no video driver forced.
+struct NoDisplayCase {
+    const char* name;
+    const char* display;      ///< DISPLAY, or null
+    const char* videoDriver;  ///< SDL_VIDEODRIVER as the user set it, or null
+    bool screenshot;
+    int exitCode;
+    const char* message;  ///< what standard error must match when the run is refused
+};
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplay, WindowedRunsRefuseAtOnceButChosenOffscreenAndScreenshotsPlay) {
+    const NoDisplayCase& c = GetParam();
+    // SDL's video, once started, stays up for the process: each run gets a fresh one, which
+    // checks its own screenshot (exit 99 when it is missing) and cleans up after itself.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [&] {
+        if (c.display != nullptr)
+            setenv("DISPLAY", c.display, 1);
+        else
+            unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        if (c.videoDriver != nullptr)
+            setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() /
+            ("wobble-nodisplay-" + std::to_string(::getpid()) + "-" + c.name);
+        std::filesystem::create_directories(folder);
+        const std::string shot = (folder / "shot.png").string();
+        std::vector<std::string> args = {"wobble", "--data-dir", folder.string(), "--frames", "2"};
+        if (c.screenshot) args.insert(args.end(), {"--screenshot", shot});
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        int code = Main(static_cast<int>(argv.size()), argv.data());
+        if (std::filesystem::exists(shot) != c.screenshot) code = 99;
+        std::filesystem::remove_all(folder);
+        std::fflush(stdout);
+        std::_Exit(code);
+    };
+    if (c.exitCode == kExitBadInput)
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(kExitBadInput), c.message);
+    else
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(c.exitCode),
+                    ::testing::Not(::testing::HasSubstr("cannot open a window")));
+}
+
+// Nothing but the one message when there is no display at all: no window-system library
+// speaks first, and sound is never opened for a window that is not.
+constexpr const char* NO_DISPLAY_MESSAGE =
+    "^wobble: cannot open a window \\(no X11 or Wayland display: DISPLAY and WAYLAND_DISPLAY "
+    "are unset\\)\\. Run with --headless, or under a virtual display: xvfb-run -a wobble "
+    "\\.\\.\\.\n$";
+// A display that cannot be reached: SDL falls back to its offscreen driver by itself.
+constexpr const char* UNREACHABLE_MESSAGE =
+    "wobble: cannot open a window \\(no X11 or Wayland display could be opened\\)\\. Run with "
+    "--headless, or under a virtual display: xvfb-run -a wobble \\.\\.\\.\n$";
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowHost, NoDisplay,
+    ::testing::Values(
+        NoDisplayCase{"Windowed", nullptr, nullptr, false, kExitBadInput, NO_DISPLAY_MESSAGE},
+        NoDisplayCase{"UnreachableDisplay", ":9999", nullptr, false, kExitBadInput,
+                      UNREACHABLE_MESSAGE},
+        NoDisplayCase{"ChosenOffscreen", nullptr, "offscreen", false, kExitOk, nullptr},
+        NoDisplayCase{"Screenshot", nullptr, nullptr, true, kExitOk, nullptr}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace app::testing
