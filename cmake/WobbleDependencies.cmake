@@ -9,6 +9,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(ALSA IMPORTED_TARGET alsa)
 
 # Bullet's CMake config exports variables, not targets; wrap it once.
 if(NOT TARGET wobble_bullet)

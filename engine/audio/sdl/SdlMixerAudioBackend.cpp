@@ -8,11 +8,36 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if WOBBLE_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
 
 namespace {
+
+#if WOBBLE_HAVE_ALSA
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+/// Keeps ALSA's own diagnostics off standard error while the mixer is open, or puts its default
+/// printer back. On a machine without a sound card, SDL's ALSA driver makes the library print
+/// a handful of "ALSA lib ..." lines while it looks for a device, before SDL reports the failure
+/// that our one warning line carries; SDL goes on looking for devices while audio is open, so
+/// the handler stays until the mixer closes. Setting the library's error handler reaches
+/// exactly those lines and nothing else: it belongs to the one libasound.so.2 of the process,
+/// the one SDL loads. The alternatives are worse: changing SDL's driver order would lose sound
+/// where ALSA is the only way to play, and redirecting standard error would hide our own
+/// messages too and race with other threads.
+void QuietAlsa(bool quiet) {
+#if WOBBLE_HAVE_ALSA
+    snd_lib_error_set_handler(quiet ? &DropAlsaMessage : nullptr);
+#else
+    (void)quiet;
+#endif
+}
 
 bool OpenMixer(const SdlMixerSettings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -36,6 +61,7 @@ int ToMixerVolume(float volume) {
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(const SdlMixerSettings& settings,
                                                                  std::string& error) {
     std::string reason;
+    QuietAlsa(true);
     if (!OpenMixer(settings, reason)) {
         // No sound card (a server, a container, CI): play into the dummy driver so that
         // timing and voices behave as with sound.
@@ -43,6 +69,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(const SdlMixerS
                      reason.c_str());
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!OpenMixer(settings, reason)) {
+            QuietAlsa(false);
             error = "audio: " + reason;
             return nullptr;
         }
@@ -61,6 +88,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
         if (chunk != nullptr) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    QuietAlsa(false);
 }
 
 Mix_Chunk* SdlMixerAudioBackend::Chunk(const std::string& file) {

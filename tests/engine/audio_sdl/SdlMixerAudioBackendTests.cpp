@@ -139,5 +139,19 @@ TEST_F(SdlMixerBackend, ClipsWithoutAFileOrUnreadableFilesGiveNoVoice) {
     EXPECT_EQ(backend->StartVoice(VoiceRequest{}), 0u);
 }
 
+TEST(SdlMixerBackendAlsa, PrintsNothingOfAlsaOwnWhetherOrNotThereIsACard) {
+    // The real driver of a machine without sound: ALSA itself would print its search for a card.
+    // With a card there is nothing to print either, and no warning.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    auto backend = SdlMixerAudioBackend::Open({}, error);
+    backend.reset();
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
+    EXPECT_LE(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
 }  // namespace
 }  // namespace engine::testing
