@@ -232,6 +232,23 @@ void Engine::RefreshActivation(SceneObject& object) {
 void Engine::ActivateTree(SceneObject& object) {
     // Flags first for the whole tree, so a component's OnEnable sees its children active.
     std::vector<SceneObject*> activated;
+    MarkTreeActive(object, activated);
+    RunActivationHooks(activated);
+}
+
+void Engine::ActivateTogether(std::span<SceneObject* const> objects) {
+    std::vector<SceneObject*> activated;
+    for (SceneObject* o : objects) {
+        if (o->IsReleased()) continue;
+        o->_activeSelf = true;
+        const Transform* parent = o->GetTransform().Parent();
+        if (parent && !parent->Owner().ActiveInHierarchy()) continue;
+        MarkTreeActive(*o, activated);
+    }
+    RunActivationHooks(activated);
+}
+
+void Engine::MarkTreeActive(SceneObject& object, std::vector<SceneObject*>& activated) {
     std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -243,7 +260,11 @@ void Engine::ActivateTree(SceneObject& object) {
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back(&(*it)->Owner());
     }
+}
+
+void Engine::RunActivationHooks(const std::vector<SceneObject*>& activated) {
     for (SceneObject* o : activated) {
+        // An earlier hook may have destroyed or deactivated this one.
         if (o->IsReleased() || !o->ActiveInHierarchy()) continue;
         // Index loop: a hook may add components to this object.
         for (std::size_t i = 0; i < o->_components.size(); ++i) CreateComponent(*o->_components[i]);

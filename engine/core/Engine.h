@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -63,6 +64,12 @@ public:
     SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position,
                              const glm::quat& rotation, Transform* parent = nullptr);
 
+    /// Sets every object of `objects` active, then runs the creation hooks (OnCreate, OnEnable)
+    /// of everything that became active, in the order given and depth first within each tree.
+    /// No hook runs before all of them are active, so a hook finds every object of the set, by
+    /// name or by type: the way a loaded scene's roots come alive together.
+    void ActivateTogether(std::span<SceneObject* const> objects);
+
     /// Marks the object and its tree for destruction at the end of the frame.
     void Destroy(SceneObject& object);
     /// Marks one component (never a Transform) for destruction at the end of the frame.
@@ -121,6 +128,11 @@ private:
     /// flag or its parent changed, running the hooks of what was activated or deactivated.
     void RefreshActivation(SceneObject& object);
     void ActivateTree(SceneObject& object);
+    /// Sets the active-in-hierarchy flag of `object` and its active descendants, appending each
+    /// object it activated to `activated` depth first. Runs no hook.
+    void MarkTreeActive(SceneObject& object, std::vector<SceneObject*>& activated);
+    /// OnCreate/OnEnable of the components of `activated`, in that order.
+    void RunActivationHooks(const std::vector<SceneObject*>& activated);
     void DeactivateTree(SceneObject& object);
     SceneObject& InstantiateAt(const SceneObject& original, Transform* parent,
                                const std::pair<glm::vec3, glm::quat>* placement);

@@ -48,11 +48,14 @@ public:
     std::vector<SceneObject*> Build(const DocumentDesc& document, Transform* parent) {
         std::vector<SceneObject*> roots;
         // Live roots stay inactive until every object of the document has its fields, so no
-        // hook sees a half-built tree.
+        // hook sees a half-built tree; then they come alive together, so no hook runs before
+        // every object of the document can be found.
         for (const ObjectDesc& root : document.roots) roots.push_back(&Create(root, parent, true));
         for (std::size_t i = 0; i < _built.size(); ++i) ApplyFields(i);
+        std::vector<SceneObject*> active;
         for (std::size_t i = 0; i < roots.size(); ++i)
-            if (document.roots[i].active) roots[i]->SetActive(true);
+            if (document.roots[i].active) active.push_back(roots[i]);
+        _engine.ActivateTogether(active);
         return roots;
     }
 

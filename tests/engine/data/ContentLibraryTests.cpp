@@ -88,6 +88,39 @@ TEST_F(ContentFixture, FieldsAndRefsAreSetBeforeAnyHookRuns) {
     EXPECT_EQ(roots[2]->GetComponent<Linker>()->created, 0);
 }
 
+/// Writes, when created, its object's name and what it can find of the scene by type and name.
+class Census : public Component {
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+
+protected:
+    void OnCreate() override {
+        const Engine& engine = GetEngine();
+        const SceneObject* last = engine.FindObject("Last");
+        journal->push_back(Owner().Name() + " finds " +
+                           std::to_string(engine.FindObjectsOfType<Census>().size()) +
+                           (last && last->ActiveInHierarchy() ? " and Last" : ""));
+    }
+    void OnEnable() override { journal->push_back(Owner().Name() + " enabled"); }
+};
+
+TEST_F(ContentFixture, EveryObjectOfASceneExistsBeforeAnyOfItsHooksRunsInDocumentOrder) {
+    RegisterType<Census>("Census");
+    std::vector<std::string> journal;
+    Census::journal = &journal;
+    library.SetDocumentText("scene.json", R"({"objects": [
+        {"name": "First", "components": [{"type": "Census"}],
+         "children": [{"name": "Child", "components": [{"type": "Census"}]}]},
+        {"name": "Off", "active": false, "components": [{"type": "Census"}]},
+        {"name": "Last", "components": [{"type": "Census"}]}
+    ]})");
+    ASSERT_NE(Build("scene.json"), nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"First finds 3 and Last", "First enabled",
+                                                 "Child finds 3 and Last", "Child enabled",
+                                                 "Last finds 3 and Last", "Last enabled"}));
+    Census::journal = nullptr;
+}
+
 TEST_F(ContentFixture, LocalReferencesResolveByWhatTheFieldAccepts) {
     library.SetDocumentText("scene.json", R"({"objects": [
         {"name": "Root", "children": [

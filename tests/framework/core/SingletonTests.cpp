@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/ContentLibrary.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/ServiceAdvertisement.h"
 #include "framework/core/Singleton.h"
@@ -85,6 +86,51 @@ TEST_F(SingletonTest, TheAdvertisingServiceIsCreatedOnDemandUnderItsFullName) {
     EXPECT_EQ(made->Owner().Name(), "Singleton tz.vesk.framework.core.ServiceAdvertisement");
     EXPECT_TRUE(Persistent(made->Owner()));
     EXPECT_EQ(engine.FindObjectsOfType<ServiceAdvertisement>().size(), 1u);
+}
+
+// A start-up scene given as text, and an empty game scene after it.
+class TwoScenes final : public engine::SceneSource {
+public:
+    explicit TwoScenes(std::string startup) : _library("no-content-folder") {
+        _library.SetDocumentText("startup.json", std::move(startup));
+        _library.SetDocumentText("game.json", R"({"objects": [{"name": "Game"}]})");
+    }
+    int SceneCount() const override { return 2; }
+    bool BuildScene(engine::Engine& engine, int buildIndex, engine::LoadError& error) override {
+        return _library.BuildDocument(engine, buildIndex == 0 ? "startup.json" : "game.json",
+                                      nullptr, error);
+    }
+
+private:
+    engine::ContentLibrary _library;
+};
+
+TEST_F(SingletonTest, TwoAdvertisingServicesOfOneSceneFindEachOtherWhereverTheyStand) {
+    const struct {
+        const char* name;
+        const char* startup;
+    } cases[] = {
+        {"two roots", R"({"objects": [
+            {"name": "Ads1", "components": [{"type": "ServiceAdvertisement"}]},
+            {"name": "Ads2", "components": [{"type": "ServiceAdvertisement"}]}]})"},
+        {"two children of one root", R"({"objects": [{"name": "Services", "children": [
+            {"name": "Ads1", "components": [{"type": "ServiceAdvertisement"}]},
+            {"name": "Ads2", "components": [{"type": "ServiceAdvertisement"}]}]}]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Singleton<ServiceAdvertisement>::ResetForNewRun();
+        engine::Engine run;
+        TwoScenes scenes(c.startup);
+        run.SetSceneSource(&scenes);
+        engine::LoadError error;
+        ASSERT_TRUE(run.LoadSceneNow(0, error)) << error.ToString();
+        EXPECT_EQ(run.FindObjectsOfType<ServiceAdvertisement>().size(), 2u);
+        ASSERT_TRUE(run.LoadSceneNow(1, error)) << error.ToString();
+        // Each found the other as it was created, so the single-instance rule kept neither.
+        EXPECT_TRUE(run.FindObjectsOfType<ServiceAdvertisement>().empty());
+        EXPECT_NE(run.FindObject("Game"), nullptr);
+    }
 }
 
 }  // namespace
