@@ -6,6 +6,7 @@
 #include "engine/spline/SplineTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/jelly/HazardTypes.h"
 #include "game/jelly/JellyTypes.h"
 #include "game/runner/RunnerTypes.h"
 
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
     tz::vesk::game::RegisterFlowTypes();
     tz::vesk::game::RegisterRunnerTypes();
     tz::vesk::game::RegisterJellyTypes();
+    tz::vesk::game::RegisterHazardTypes();
 }
 
 }  // namespace app

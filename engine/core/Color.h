@@ -16,6 +16,10 @@ struct Color {
     static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
 };
 
+/// The engine's colour equality: the four channels' squared differences sum to less than 1e-10,
+/// so a colour that went through a fade compares equal to the colour it was faded to.
+bool SameColor(const Color& a, const Color& b);
+
 /// Channel-wise linear interpolation, t clamped to [0, 1].
 Color Lerp(const Color& a, const Color& b, float t);
 

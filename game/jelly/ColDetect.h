@@ -18,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/Sounds.h"
 #include "game/jelly/Joint.h"
+#include "game/jelly/Player.h"
 
 /// The jelly's size is the x of this object's local scale, kept uniform. Its weight in Kg is
 /// max(1, ⌈60 × size − 29⌉): 1 Kg at the minimum size 0.5, 151 Kg at the default maximum 3.0.
@@ -93,8 +94,8 @@ public:
     const engine::Color& GoodJellyColor() const { return _goodJellyColor; }
     const engine::Color& BadJellyColor() const { return _badJellyColor; }
     const engine::Color& NeutralColor() const { return _neutralColor; }
-    /// The character's form switcher, typed plainly until the hazards bring it.
-    engine::Component* PlayerController() const { return playerController.Get(); }
+    /// The character's form switcher; may be absent.
+    ::Player* PlayerController() const { return playerController.Get(); }
 
     static void Reflect(engine::TypeBuilder<ColDetect>& type);
 
@@ -158,7 +159,7 @@ private:
     float _colorChangeDuration = 0.3f;  ///< seconds
     bool _useDistanceBasedJelly = true;
     float _lateralDistanceMultiplier = 1.0f;
-    engine::Ref<engine::Component> playerController;
+    engine::Ref<::Player> playerController;
     engine::Ref<::Joint> _joint;
     float _scaleSize = 0.01f;  ///< base step of the surface loops, scale units
     float _minScale = 0.5f;

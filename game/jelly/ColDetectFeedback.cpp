@@ -7,7 +7,6 @@
 #include "engine/core/Services.h"
 #include "engine/core/TextFormat.h"
 #include "engine/core/Transform.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/ColorTweens.h"
@@ -15,20 +14,10 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/flow/GameEvents.h"
 #include "game/jelly/ColDetect.h"
+#include "game/jelly/PlayerContact.h"
 
+using engine::SameColor;
 using tz::vesk::game::GameEvents;
-
-namespace {
-
-/// Two colours are the same when their channels differ by less than this, squared and summed.
-constexpr float SAME_COLOR_EPSILON = 1e-10f;
-
-bool SameColor(const engine::Color& a, const engine::Color& b) {
-    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
-    return dr * dr + dg * dg + db * db + da * da < SAME_COLOR_EPSILON;
-}
-
-}  // namespace
 
 /// One step of a label pop: a multiple of the label's base scale reached over `duration`.
 struct ColDetect::PopStep {
@@ -166,8 +155,7 @@ void ColDetect::LevelEndParticle() {
 // --- haptics and the bus -------------------------------------------------------------------------
 
 bool ColDetect::IsHapticEnabled() const {
-    const engine::PreferenceStore* prefs = engine::Services::Get<engine::PreferenceStore>();
-    return (prefs ? prefs->GetInt("Haptic", 0) : 0) == 0;
+    return tz::vesk::game::IsHapticPreferenceOn();
 }
 
 void ColDetect::PlayHaptic(engine::HapticImpact impact, bool gated) {

@@ -1,0 +1,128 @@
+// Wobble — a diamond on the track.
+#include "game/jelly/Collectible.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/LoopType.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/flow/GameEvents.h"
+#include "game/jelly/ColDetect.h"
+#include "game/jelly/PlayerContact.h"
+
+using tz::vesk::game::GameEvents;
+using tz::vesk::game::Sounds;
+
+namespace {
+
+/// Under the player: a point 1.25 ahead along its local z.
+constexpr glm::vec3 FLIGHT_END{0.0f, 0.0f, 1.25f};
+constexpr float BOB_HEIGHT = 1.1f;
+
+void KillTween(engine::Tween& tween) {
+    if (tween.IsActive()) tween.Kill();
+}
+
+}  // namespace
+
+void Collectible::OnStart() {
+    engine::Transform& transform = GetTransform();
+    _rotateTween = engine::DoRotate(transform, {0.0f, 180.0f, 0.0f}, 1.0f)
+                       .SetEase(engine::Ease::Linear)
+                       .SetLoops(engine::INFINITE_LOOPS, engine::LoopType::Incremental);
+    _localMoveYTween = engine::DoLocalMoveY(transform, BOB_HEIGHT, 1.0f)
+                           .SetEase(engine::Ease::Linear)
+                           .SetLoops(engine::INFINITE_LOOPS, engine::LoopType::Yoyo);
+}
+
+void Collectible::OnDestroy() {
+    _isDestroyed = true;
+    KillTween(_rotateTween);
+    KillTween(_localMoveYTween);
+    KillTween(_localMoveTween);
+    KillTween(_scaleTween);
+    KillTween(_scaleTween2);
+    KillTween(_pulseTween);
+}
+
+void Collectible::OnTriggerEnter(engine::Collider& other) {
+    if (_isDestroyed || _isCollected) return;
+    engine::SceneObject& player = other.Owner();
+    if (!player.CompareTag(tz::vesk::game::PLAYER_TAG)) return;
+    ColDetect* jelly = tz::vesk::game::JellyBehind(player);
+    if (!jelly) return;
+    // Riding on with the player keeps it out of the trigger, but a second collider of the
+    // player could still report an entry in the same step.
+    _isCollected = true;
+    jelly->SetCollectDiamonds(jelly->CollectDiamonds() + 1);
+    GameEvents::InvokeCollectDiamond();
+    GameEvents::InvokePlaySounds(Sounds::Diamond);
+    if (engine::ParticleSystem* sparkle = _sparkleParticle.Get()) sparkle->Play();
+    SetParent(&player.GetTransform());
+
+    engine::Transform& body = jelly->GetTransform();
+    glm::vec3 atPickup = body.LocalScale();
+    // A diamond still pulsing the same body hands over the size it started from, so two quick
+    // pickups end on the size before both rather than on the top of the first pulse.
+    for (engine::Transform* child : player.GetTransform().Children()) {
+        Collectible* diamond = child->Owner().GetComponent<Collectible>();
+        if (!diamond || diamond == this || !diamond->_pulseTween.IsActive()) continue;
+        atPickup = diamond->_pulseBase;
+        diamond->_pulseTween.Kill();
+    }
+    _pulseBase = atPickup;
+    const engine::Ref<engine::Transform> bodyRef(&body);
+    // The pulse tweens the scale the growth and shrink loops also tween; it owns the last word
+    // and leaves the body exactly where it was at pickup. It belongs to the diamond (killed with
+    // it) and stops by itself when the body goes.
+    _pulseTween = engine::DoScale(body, body.LocalScale() * PULSE_FACTOR, PULSE_TIME)
+                      .SetEase(engine::Ease::Linear)
+                      .SetLoops(2, engine::LoopType::Yoyo)
+                      .OnComplete([bodyRef, atPickup] {
+                          if (engine::Transform* t = bodyRef.Get()) t->SetLocalScale(atPickup);
+                      });
+    SetScale(FINAL_SCALE);
+}
+
+void Collectible::SetParent(engine::Transform* parent) {
+    GetTransform().SetParent(parent, true);
+}
+
+void Collectible::SetScale(float scale) {
+    const engine::Ref<Collectible> self(this);
+    _scaleTween = engine::DoScale(GetTransform(), POP_SCALE, POP_TIME)
+                      .SetEase(engine::Ease::Linear)
+                      .OnComplete([self, scale] {
+                          Collectible* diamond = self.Get();
+                          if (!diamond || diamond->_isDestroyed) return;
+                          diamond->SetPosition(diamond->FlightTarget());
+                          diamond->_scaleTween2 =
+                              engine::DoScale(diamond->GetTransform(), scale, POP_TIME)
+                                  .SetEase(engine::Ease::Linear);
+                      });
+}
+
+void Collectible::SetPosition(const glm::vec3& position) {
+    const engine::Ref<Collectible> self(this);
+    _localMoveTween = engine::DoLocalMove(GetTransform(), position, FLIGHT_TIME)
+                          .SetEase(engine::Ease::Linear)
+                          .OnComplete([self] {
+                              Collectible* diamond = self.Get();
+                              if (!diamond || diamond->_isDestroyed) return;
+                              diamond->GetEngine().Destroy(diamond->Owner());
+                          });
+}
+
+glm::vec3 Collectible::FlightTarget() const {
+    const engine::Transform* anchor = _hudAnchor.Get();
+    const engine::Transform* parent = GetTransform().Parent();
+    if (!anchor || !parent) return FLIGHT_END;
+    return parent->InverseTransformPoint(anchor->Position());
+}
+
+void Collectible::Reflect(engine::TypeBuilder<Collectible>& type) {
+    type.Field<&Collectible::_sparkleParticle>("_sparkleParticle")
+        .Field<&Collectible::_hudAnchor>("_hudAnchor")
+        .State<&Collectible::_isCollected>("_isCollected");
+}

@@ -1,0 +1,11 @@
+// Wobble — registration of the track objects that act on the jelly, and the form switcher.
+#pragma once
+
+namespace tz::vesk::game {
+
+/// Registers Obstacle, Smash, FlameThrower, LevelEnd, Player, Collectible, Enemy and
+/// EnemyCollider under their class names. Idempotent; the app and tests call it before loading
+/// data.
+void RegisterHazardTypes();
+
+}  // namespace tz::vesk::game
