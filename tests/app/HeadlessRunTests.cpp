@@ -133,6 +133,48 @@ TEST_F(HeadlessRun, WatchesPrintEveryFrameTheirTargetExists) {
     EXPECT_TRUE(HasLine("2\twatch\tLevels:Transform.position=(0, 0, 0)")) << output;
 }
 
+TEST_F(HeadlessRun, ActivityWatchesReadObjectsAndComponentsActiveOrNot) {
+    // A content folder of its own: the game's scenes have no inactive object to look at.
+    const fs::path own = dataDir / "content";
+    fs::create_directories(own / "scenes");
+    std::ofstream(own / "build.json") << R"({"scenes": ["scenes/a.json", "scenes/b.json"]})";
+    std::ofstream(own / "scenes" / "b.json") << R"({"objects": [{"name": "B"}]})";
+    std::ofstream(own / "scenes" / "a.json") << R"({"objects": [
+        {"name": "Off", "active": false, "children": [
+            {"name": "Child", "components": [{"type": "AudioSource", "enabled": false}]}]},
+        {"name": "On", "components": [{"type": "LevelTimerDebug"}]}]})";
+    HostOptions options = Frames(1, "0");
+    options.contentDir = own;
+    options.watches = {"Off:active",
+                       "Off/Child:active",
+                       "Off/Child:activeInHierarchy",
+                       "Off/Child:AudioSource.enabled",
+                       "On:LevelTimerDebug.enabled",
+                       "LevelTimerDebug.enabled",
+                       "@LevelTimerDebug:activeInHierarchy",
+                       "@AudioSource:active",
+                       "@AudioSource:activeInHierarchy",
+                       "@AudioSource:AudioSource.enabled",
+                       "Nowhere:active"};
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    std::vector<std::string> watched;
+    for (const auto& line : Lines())
+        if (line.find("\twatch\t") != std::string::npos) watched.push_back(line);
+    // The last but one finds no holder: a field watch of @Holder needs an active one.
+    EXPECT_EQ(watched, (std::vector<std::string>{
+                           "1\twatch\tOff:active=False",
+                           "1\twatch\tOff/Child:active=True",
+                           "1\twatch\tOff/Child:activeInHierarchy=False",
+                           "1\twatch\tOff/Child:AudioSource.enabled=False",
+                           "1\twatch\tOn:LevelTimerDebug.enabled=True",
+                           "1\twatch\tLevelTimerDebug.enabled=True",
+                           "1\twatch\t@LevelTimerDebug:activeInHierarchy=True",
+                           "1\twatch\t@AudioSource:active=True",
+                           "1\twatch\t@AudioSource:activeInHierarchy=False",
+                       }))
+        << output;
+}
+
 TEST_F(HeadlessRun, UnknownWatchTypesAndFieldsAreErrorsAtStart) {
     const struct {
         std::string expression;
@@ -144,6 +186,10 @@ TEST_F(HeadlessRun, UnknownWatchTypesAndFieldsAreErrorsAtStart) {
         {"@Nothing:Transform.position",
          "wobble: --watch @Nothing:Transform.position: unknown component type 'Nothing'\n"},
         {"LevelManager", "wobble: --watch LevelManager: expected Type.field\n"},
+        {"Levels:enabled",
+         "wobble: --watch Levels:enabled: expected Type.field, active or activeInHierarchy after "
+         "':'\n"},
+        {"active", "wobble: --watch active: expected Type.field\n"},
     };
     for (const auto& c : cases) {
         HostOptions options = Frames(1);
