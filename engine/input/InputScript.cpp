@@ -6,17 +6,18 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/JsonPointer.h"
 #include "engine/core/TextFile.h"
-#include "engine/input/JsonErrorText.h"
+#include "engine/data/JsonDocument.h"
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
+using json = data_detail::Json;
 
 /// The phase a script names; fingers may also be cancelled, the mouse button may not.
 bool PhaseFromName(std::string_view name, bool allowCancel, PointerPhase& phase) {
@@ -64,10 +65,9 @@ bool ScriptReader::Read(const json& root, InputScript& script) {
     if (!root.is_object()) {
         return Fail("", "expected an object with \"screen\" and \"events\"");
     }
-    for (const auto& [key, value] : root.items()) {
-        if (key != "screen" && key != "events")
-            return Fail(JsonPointerAppend("", key), "unknown key");
-    }
+    if (!data_detail::CheckKnownKeys(root, _file, "", "an input script", {"screen", "events"},
+                                     _error))
+        return false;
 
     InputScript parsed;
     if (!ReadScreen(root, parsed.screen)) return false;
@@ -107,12 +107,9 @@ bool ScriptReader::ReadScreen(const json& root, glm::ivec2& screen) {
 
 bool ScriptReader::ReadEvent(const json& value, const std::string& pointer, ScriptedEvent& out) {
     if (!value.is_object()) return Fail(pointer, "expected an event object");
-    for (const auto& [key, member] : value.items()) {
-        if (key != "frame" && key != "finger" && key != "mouse" && key != "phase" && key != "x" &&
-            key != "y") {
-            return Fail(JsonPointerAppend(pointer, key), "unknown key");
-        }
-    }
+    if (!data_detail::CheckKnownKeys(value, _file, pointer, "an event",
+                                     {"frame", "finger", "mouse", "phase", "x", "y"}, _error))
+        return false;
 
     const auto frame = value.find("frame");
     if (frame == value.end())
@@ -184,7 +181,8 @@ bool ScriptReader::ReadPosition(const json& value, const std::string& pointer, b
             }
             return Fail(at, std::string("required together with \"") + names[1 - i] + "\"");
         }
-        if (!members[i]->is_number())
+        if (!members[i]->is_number() || !(std::fabs(members[i]->get<double>()) <=
+                                          static_cast<double>(std::numeric_limits<float>::max())))
             return Fail(at, std::string("expected a number: ") + meaning[i]);
     }
     event.position = {x->get<float>(), y->get<float>()};
@@ -234,12 +232,7 @@ bool ScriptReader::CheckSequence(const ScriptedEvent& scripted, const std::strin
 bool ParseInputScript(std::string_view text, std::string_view file, InputScript& script,
                       LoadError& error) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = {std::string(file), "", input_detail::JsonErrorText(e.what())};
-        return false;
-    }
+    if (!data_detail::ParseJson(text, file, root, error)) return false;
     return ScriptReader(file, error).Read(root, script);
 }
 

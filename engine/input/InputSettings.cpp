@@ -1,13 +1,13 @@
 // Wobble engine — tuning of the input system, loaded from content/config/input.json.
 #include "engine/input/InputSettings.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonPointer.h"
 #include "engine/core/TextFile.h"
-#include "engine/input/JsonErrorText.h"
+#include "engine/data/JsonDocument.h"
 
 namespace engine {
 
@@ -22,26 +22,30 @@ bool Fail(LoadError& error, std::string_view file, std::string pointer, std::str
 
 bool ParseInputSettings(std::string_view text, std::string_view file, InputSettings& settings,
                         LoadError& error) {
-    using nlohmann::json;
+    using json = data_detail::Json;
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return Fail(error, file, "", "the file is empty: expected an object of input settings");
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return Fail(error, file, "", input_detail::JsonErrorText(e.what()));
-    }
-    if (!root.is_object()) return Fail(error, file, "", "expected an object of input settings");
+    if (!data_detail::ParseJson(text, file, root, error)) return false;
+    if (!root.is_object())
+        return Fail(error, file, "",
+                    "expected an object of input settings, found " +
+                        std::string(data_detail::DescribeJsonType(root)));
+    if (!data_detail::CheckKnownKeys(root, file, "", "the input settings",
+                                     {"mouseAxisSensitivity", "simulateFingerFromMouse"}, error))
+        return false;
 
     InputSettings parsed = settings;
     for (const auto& [key, value] : root.items()) {
         const std::string pointer = JsonPointerAppend("", key);
         if (key == "mouseAxisSensitivity") {
-            if (!value.is_number()) return Fail(error, file, pointer, "expected a number");
-            parsed.mouseAxisSensitivity = value.get<float>();
+            if (!value.is_number() || !(std::fabs(value.get<double>()) <=
+                                        static_cast<double>(std::numeric_limits<float>::max())))
+                return Fail(error, file, pointer, "expected a number");
+            parsed.mouseAxisSensitivity = static_cast<float>(value.get<double>());
         } else if (key == "simulateFingerFromMouse") {
             if (!value.is_boolean()) return Fail(error, file, pointer, "expected true or false");
             parsed.simulateFingerFromMouse = value.get<bool>();
-        } else {
-            return Fail(error, file, pointer, "unknown key");
         }
     }
     settings = parsed;
@@ -50,11 +54,16 @@ bool ParseInputSettings(std::string_view text, std::string_view file, InputSetti
 
 bool LoadInputSettings(const std::filesystem::path& file, InputSettings& settings,
                        LoadError& error) {
+    return LoadInputSettings(file, file.string(), settings, error);
+}
+
+bool LoadInputSettings(const std::filesystem::path& file, std::string_view fileName,
+                       InputSettings& settings, LoadError& error) {
     std::string text;
     if (!ReadTextFile(file, text)) {
-        return Fail(error, file.string(), "", "cannot read the file");
+        return Fail(error, fileName, "", "cannot read the file");
     }
-    return ParseInputSettings(text, file.string(), settings, error);
+    return ParseInputSettings(text, fileName, settings, error);
 }
 
 }  // namespace engine

@@ -16,13 +16,17 @@ struct InputSettings {
     bool simulateFingerFromMouse = false;
 };
 
-/// Reads settings from JSON text: an object with any of the keys above; absent keys keep the
-/// values `settings` has. On failure `settings` is unchanged and `error` names `file`, the JSON
-/// pointer of the fault and what was expected.
+/// Reads settings from JSON text: an object with any of the keys above (any other key, an empty
+/// file or anything but an object is an error); absent keys keep the values `settings` has. On
+/// failure `settings` is unchanged and `error` names `file`, the JSON pointer of the fault and what
+/// was expected.
 [[nodiscard]] bool ParseInputSettings(std::string_view text, std::string_view file,
                                       InputSettings& settings, LoadError& error);
 /// Same, from a file.
 [[nodiscard]] bool LoadInputSettings(const std::filesystem::path& file, InputSettings& settings,
                                      LoadError& error);
+/// Same, naming the file `fileName` in messages (its content path, "config/input.json").
+[[nodiscard]] bool LoadInputSettings(const std::filesystem::path& file, std::string_view fileName,
+                                     InputSettings& settings, LoadError& error);
 
 }  // namespace engine

@@ -12,21 +12,21 @@
 #include <limits>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
+#include "engine/data/JsonDocument.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+using Json = data_detail::Json;
 
 /// Parses the file's text into values; false when it is not an object of 32-bit integers.
 bool ParseValues(const std::string& text, std::map<std::string, std::int32_t, std::less<>>& out,
                  std::string& reason) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        reason = "invalid JSON";
+    Json json;
+    LoadError error;
+    if (!data_detail::ParseJson(text, "", json, error)) {
+        reason = error.message;
         return false;
     }
     if (!json.is_object()) {

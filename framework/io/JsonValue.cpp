@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <limits>
 
-#include <nlohmann/json.hpp>
+#include "engine/data/JsonDocument.h"
 
 namespace tz::vesk::framework::io {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = engine::data_detail::OrderedJson;
 
 Json ToLibrary(const JsonValue& value) {
     switch (value.GetKind()) {
@@ -100,11 +100,10 @@ std::string WriteJsonText(const JsonValue& value) {
 }
 
 JsonValue ReadJsonText(std::string_view text) {
-    try {
-        return FromLibrary(Json::parse(text));
-    } catch (const Json::exception& error) {
-        throw JsonError(error.what());
-    }
+    Json json;
+    engine::LoadError error;
+    if (!engine::data_detail::ParseJson(text, "", json, error)) throw JsonError(error.message);
+    return FromLibrary(json);
 }
 
 double FloatAsDecimal(float value) {

@@ -80,8 +80,12 @@ TEST(InputScript, FaultsNameTheirJsonPointer) {
          {"/screen/0", "expected a positive whole number of pixels"}},
         {"{" + s + "}", {"/events", "required: the list of events"}},
         {"{" + s + R"(,"events":{}})", {"/events", "expected a list of events"}},
-        {"{" + s + R"(,"events":[],"speed":2})", {"/speed", "unknown key"}},
-        {"{" + s + R"(,"events":[],"a/b":2})", {"/a~1b", "unknown key"}},
+        {"{" + s + R"(,"events":[],"speed":2})",
+         {"/speed",
+          "unknown key \"speed\" in an input script (expected one of \"screen\", \"events\")"}},
+        {"{" + s + R"(,"events":[],"a/b":2})",
+         {"/a~1b",
+          "unknown key \"a/b\" in an input script (expected one of \"screen\", \"events\")"}},
         {events("3"), {"/events/0", "expected an event object"}},
         {events(R"({"finger":0,"phase":"down","x":1,"y":1})"),
          {"/events/0/frame", "required: the frame number (1 or more)"}},
@@ -90,7 +94,9 @@ TEST(InputScript, FaultsNameTheirJsonPointer) {
         {events(R"({"frame":2.5,"finger":0,"phase":"down","x":1,"y":1})"),
          {"/events/0/frame", "expected a whole frame number of 1 or more"}},
         {events(R"({"frame":1,"finger":0,"phsae":"down","x":1,"y":1})"),
-         {"/events/0/phsae", "unknown key"}},
+         {"/events/0/phsae",
+          "unknown key \"phsae\" in an event (expected one of \"frame\", "
+          "\"finger\", \"mouse\", \"phase\", \"x\", \"y\")"}},
         {events(R"({"frame":1,"x":1,"y":1})"), {"/events/0", "expected \"finger\" or \"mouse\""}},
         {events(R"({"frame":1,"finger":0,"mouse":"down","x":1,"y":1})"),
          {"/events/0", "an event has either \"finger\" or \"mouse\", not both"}},
@@ -141,8 +147,7 @@ TEST(InputScript, TextThatIsNotJsonSaysWhere) {
     LoadError error;
     ASSERT_FALSE(ParseInputScript("{\"screen\": [1, 2],", "bad.json", script, error));
     EXPECT_EQ(error.pointer, "");
-    EXPECT_EQ(error.message.rfind("invalid JSON: parse error at line 1, column ", 0), 0u)
-        << error.message;
+    EXPECT_EQ(error.message.rfind("invalid JSON at line 1, column ", 0), 0u) << error.message;
 }
 
 TEST(InputScript, AMissingFileIsALoadError) {
@@ -227,10 +232,19 @@ TEST(InputSettings, ParsesKeysAndKeepsTheOthers) {
 
 TEST(InputSettings, FaultsNameTheirJsonPointer) {
     const ErrorCase cases[] = {
-        {"[1]", "", "expected an object of input settings"},
+        {"[1]", "", "expected an object of input settings, found an array"},
         {R"({"mouseAxisSensitivity": "fast"})", "/mouseAxisSensitivity", "expected a number"},
         {R"({"simulateFingerFromMouse": 1})", "/simulateFingerFromMouse", "expected true or false"},
-        {R"({"mouseSensitivity": 1})", "/mouseSensitivity", "unknown key"},
+        {R"({"mouseSensitivity": 1})", "/mouseSensitivity",
+         "unknown key \"mouseSensitivity\" in the input settings (expected one of "
+         "\"mouseAxisSensitivity\", \"simulateFingerFromMouse\")"},
+        {"", "", "the file is empty: expected an object of input settings"},
+        {" \n", "", "the file is empty: expected an object of input settings"},
+        {"null", "", "expected an object of input settings, found null"},
+        {R"({"mouseAxisSensitivity": 1e400})", "",
+         "number out of range at line 1, column 26: expected a number within the range of a "
+         "double (about ±1.8e308)"},
+        {R"({"mouseAxisSensitivity": 1e39})", "/mouseAxisSensitivity", "expected a number"},
     };
     for (const ErrorCase& c : cases) {
         InputSettings settings;
