@@ -76,8 +76,12 @@ bool GameRuntime::Prepare(std::string& error) {
     _application = std::make_unique<engine::Application>();
     if (std::filesystem::exists(appFile, ec)) {
         try {
-            _application->version =
-                tz::vesk::framework::config::AppConfiguration::Load(appFile.string()).version;
+            _application->version = tz::vesk::framework::config::AppConfiguration::Load(
+                                        appFile.string(), "config/app.json")
+                                        .version;
+        } catch (const std::filesystem::filesystem_error&) {
+            error = "config/app.json: cannot read the file";
+            return false;
         } catch (const std::exception& e) {
             error = e.what();
             return false;
@@ -88,7 +92,8 @@ bool GameRuntime::Prepare(std::string& error) {
     engine::LoadError loadError;
     _layers = std::make_unique<engine::LayerTable>();
     const std::filesystem::path layerFile = _contentDir / "layers.json";
-    if (std::filesystem::exists(layerFile, ec) && !_layers->LoadFile(layerFile, loadError)) {
+    if (std::filesystem::exists(layerFile, ec) &&
+        !_layers->LoadFile(layerFile, "layers.json", loadError)) {
         error = loadError.ToString();
         return false;
     }
@@ -101,7 +106,7 @@ bool GameRuntime::Prepare(std::string& error) {
     engine::InputSettings inputSettings;
     const std::filesystem::path inputFile = _contentDir / "config" / "input.json";
     if (std::filesystem::exists(inputFile, ec) &&
-        !engine::LoadInputSettings(inputFile, inputSettings, loadError)) {
+        !engine::LoadInputSettings(inputFile, "config/input.json", inputSettings, loadError)) {
         error = loadError.ToString();
         return false;
     }
@@ -137,7 +142,8 @@ bool GameRuntime::Prepare(std::string& error) {
     _content->SetLayerTable(_layers.get());
     engine::Services::Provide(_content.get());
     _scenes = std::make_unique<engine::ContentSceneSource>(*_content);
-    if (!_scenes->LoadBuildFile(loadError) || !_scenes->ValidateAll(loadError)) {
+    // The game needs both its start-up scene (index 0) and the game scene it hands over to.
+    if (!_scenes->LoadBuildFile(loadError, "build.json", 2) || !_scenes->ValidateAll(loadError)) {
         error = loadError.ToString();
         return false;
     }

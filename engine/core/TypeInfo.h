@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -79,6 +80,11 @@ struct FieldInfo {
     RefTarget refTarget{};                   ///< for Ref and List of Ref
     std::span<const EnumEntry> enumEntries;  ///< for Enum and List of Enum
     const ListOps* list = nullptr;           ///< for List
+    /// For Int and List of Int: the whole numbers data may give. Size-like fields (counts that
+    /// the component allocates for) declare a sane maximum so a hostile file cannot ask for
+    /// gigabytes; the rest take any 32-bit integer.
+    std::int64_t minValue = std::numeric_limits<std::int32_t>::min();
+    std::int64_t maxValue = std::numeric_limits<std::int32_t>::max();
 };
 
 /// The id inside a Ref field: every Ref<T> is exactly one ObjectId, so loaders and clones can
@@ -249,6 +255,13 @@ public:
     template <auto Member>
     TypeBuilder& State(std::string name) {
         return Add<Member>(std::move(name), false);
+    }
+
+    /// Limits the field declared last (an Int or a List of Int) to `min`..`max` when loaded.
+    TypeBuilder& Range(std::int32_t min, std::int32_t max) {
+        _info._fields.back().minValue = min;
+        _info._fields.back().maxValue = max;
+        return *this;
     }
 
     /// A computed, read-only property (its text form).

@@ -1,6 +1,8 @@
 // Wobble engine — the scenes of the build, read from content/build.json.
 #include "engine/data/ContentSceneSource.h"
 
+#include <algorithm>
+
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/DocumentParser.h"
 #include "engine/data/JsonDocument.h"
@@ -11,14 +13,13 @@ using data_detail::Json;
 
 ContentSceneSource::ContentSceneSource(ContentLibrary& library) : _library(library) {}
 
-bool ContentSceneSource::LoadBuildFile(LoadError& error, std::string_view buildFile) {
+bool ContentSceneSource::LoadBuildFile(LoadError& error, std::string_view buildFile,
+                                       int minimumScenes) {
     _scenes.clear();
     _buildFile = std::string(buildFile);
     std::string text;
     if (!ReadTextFile(_library.Root() / _buildFile, text)) {
-        error = {_buildFile, "",
-                 "cannot read " + (_library.Root() / _buildFile).string() +
-                     ": expected a build file listing the scenes"};
+        error = {_buildFile, "", "cannot read the file: expected a build file listing the scenes"};
         return false;
     }
     Json json;
@@ -27,9 +28,18 @@ bool ContentSceneSource::LoadBuildFile(LoadError& error, std::string_view buildF
         error = {_buildFile, "", "expected an object with a \"scenes\" array"};
         return false;
     }
+    if (!data_detail::CheckKnownKeys(json, _buildFile, "", "the build file", {"scenes"}, error))
+        return false;
     const Json& scenes = json["scenes"];
     if (!scenes.is_array() || scenes.empty()) {
         error = {_buildFile, "/scenes", "expected a non-empty array of scene paths"};
+        return false;
+    }
+    if (scenes.size() < static_cast<std::size_t>(std::max(minimumScenes, 1))) {
+        error = {_buildFile, "/scenes",
+                 "expected at least " + std::to_string(minimumScenes) +
+                     " scene paths (index 0 the start-up scene, index 1 the game scene), found " +
+                     std::to_string(scenes.size())};
         return false;
     }
     std::vector<std::string> paths;

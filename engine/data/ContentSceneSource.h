@@ -17,8 +17,11 @@ class ContentSceneSource final : public SceneSource {
 public:
     explicit ContentSceneSource(ContentLibrary& library);
 
-    /// Reads the build file (a content path). On an error the scene list is left empty.
-    [[nodiscard]] bool LoadBuildFile(LoadError& error, std::string_view buildFile = "build.json");
+    /// Reads the build file (a content path). A build with fewer than `minimumScenes` scenes is
+    /// an error (the game needs its start-up and its game scene). On an error the scene list is
+    /// left empty.
+    [[nodiscard]] bool LoadBuildFile(LoadError& error, std::string_view buildFile = "build.json",
+                                     int minimumScenes = 1);
 
     /// Validates every scene of the build and everything they place or reference (level
     /// templates included), so a broken file is found before the first frame.

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Services.h"
+#include "engine/core/TextFormat.h"
 #include "engine/core/Transform.h"
 #include "engine/data/JsonDocument.h"
 #include "engine/data/LayerTable.h"
@@ -34,10 +35,19 @@ std::string JoinNames(const std::vector<std::string_view>& names) {
     return out;
 }
 
-/// Keys beginning with "//" are comments, so hand-written files can explain themselves.
 bool IsComment(std::string_view key) {
-    return key.size() >= 2 && key.substr(0, 2) == "//";
+    return IsCommentKey(key);
 }
+
+/// A double as the float a field keeps; false when it lies beyond the float range (the cast
+/// would be undefined, and an infinite position or speed poisons everything it touches).
+bool ToFloat(double value, float& out) {
+    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+constexpr std::string_view FLOAT_RANGE = "a number within the range of a float (about ±3.4e38)";
 
 bool TypeDerivesFrom(const TypeInfo* type, const TypeInfo* base) {
     for (; type; type = type->Base())
@@ -215,7 +225,8 @@ private:
             if (!json[i].is_number())
                 return Fail(JsonPointerAppend(pointer, i),
                             expected + ", found " + std::string(DescribeJsonType(json[i])));
-            out[i] = static_cast<float>(json[i].get<double>());
+            if (!ToFloat(json[i].get<double>(), out[i]))
+                return Fail(JsonPointerAppend(pointer, i), "expected " + std::string(FLOAT_RANGE));
         }
         count = json.size();
         return true;
@@ -264,7 +275,10 @@ private:
         if (auto it = json.find("scale"); it != json.end()) {
             const std::string p = JsonPointerAppend(pointer, "scale");
             if (it->is_number()) {
-                object.scale = glm::vec3(static_cast<float>(it->get<double>()));
+                float uniform = 0.0f;
+                if (!ToFloat(it->get<double>(), uniform))
+                    return Fail(p, "expected " + std::string(FLOAT_RANGE));
+                object.scale = glm::vec3(uniform);
             } else if (!ReadVec3(*it, p, "a scale (or one number for all axes)", object.scale)) {
                 return false;
             }
@@ -471,13 +485,23 @@ private:
                                   std::numeric_limits<std::int32_t>::min() &&
                               json.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
                 if (!fits) return WrongValue(field, type, pointer, "a 32-bit integer", json);
-                out = static_cast<int>(json.get<std::int64_t>());
+                const std::int64_t number = json.get<std::int64_t>();
+                if (number < field.minValue || number > field.maxValue)
+                    return Fail(pointer, "expected a whole number from " +
+                                             std::to_string(field.minValue) + " to " +
+                                             std::to_string(field.maxValue) + fieldText +
+                                             ", found " + std::to_string(number));
+                out = static_cast<int>(number);
                 return true;
             }
-            case FieldKind::Float:
+            case FieldKind::Float: {
                 if (!json.is_number()) return WrongValue(field, type, pointer, "a number", json);
-                out = static_cast<float>(json.get<double>());
+                float number = 0.0f;
+                if (!ToFloat(json.get<double>(), number))
+                    return Fail(pointer, "expected " + std::string(FLOAT_RANGE) + fieldText);
+                out = number;
                 return true;
+            }
             case FieldKind::String:
                 if (!json.is_string()) return WrongValue(field, type, pointer, "a string", json);
                 out = json.get<std::string>();
@@ -520,6 +544,11 @@ private:
                                      "a colour [r, g, b, a] (0 to 1) or \"#RRGGBBAA\"" + fieldText,
                                      v, n))
                         return false;
+                    for (std::size_t i = 0; i < n; ++i)
+                        if (!(v[i] >= 0.0f && v[i] <= 1.0f))
+                            return Fail(JsonPointerAppend(pointer, i),
+                                        "expected a colour channel from 0 to 1" + fieldText +
+                                            ", found " + ToText(v[i]));
                     color = {v[0], v[1], v[2], n == 4 ? v[3] : 1.0f};
                 }
                 out = color;
@@ -907,14 +936,14 @@ std::shared_ptr<const DocumentDesc> DocumentParser::Load(const std::string& path
     if (auto overlay = _texts.find(path); overlay != _texts.end()) {
         text = overlay->second;
     } else if (!ReadTextFile(_root / path, text)) {
+        // Content paths only: the content folder's own place on this machine says nothing to
+        // the author of the file.
         if (fromFile.empty())
-            error = {
-                path, "",
-                "cannot read " + (_root / path).string() + ": expected an existing, readable file"};
+            error = {path, "", "cannot read the file: expected an existing, readable file"};
         else
             error = {fromFile, fromPointer,
-                     "missing file " + Quote(path) + " (expected a file at " +
-                         (_root / path).string() + ")"};
+                     "missing file " + Quote(path) +
+                         " (expected an existing file under the content folder)"};
         return nullptr;
     }
 

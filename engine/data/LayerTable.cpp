@@ -41,13 +41,19 @@ bool LayerTable::Define(int layer, std::string name) {
     return true;
 }
 
-bool LayerTable::LoadFile(const std::filesystem::path& file, LoadError& error) {
+bool LayerTable::LoadFile(const std::filesystem::path& file, std::string_view fileName,
+                          LoadError& error) {
     std::string text;
     if (!ReadTextFile(file, text)) {
-        error = {file.string(), "", "cannot read the file: expected a readable layers file"};
+        error = {std::string(fileName), "",
+                 "cannot read the file: expected a readable layers file"};
         return false;
     }
-    return LoadText(text, file.string(), error);
+    return LoadText(text, fileName, error);
+}
+
+bool LayerTable::LoadFile(const std::filesystem::path& file, LoadError& error) {
+    return LoadFile(file, file.string(), error);
 }
 
 bool LayerTable::LoadText(std::string_view text, std::string_view fileName, LoadError& error) {
@@ -58,6 +64,8 @@ bool LayerTable::LoadText(std::string_view text, std::string_view fileName, Load
         error = {file, "", "expected an object with a \"layers\" object"};
         return false;
     }
+    if (!data_detail::CheckKnownKeys(document, fileName, "", "the layer table", {"layers"}, error))
+        return false;
     const Json& layers = document["layers"];
     if (!layers.is_object()) {
         error = {file, "/layers",
@@ -69,6 +77,7 @@ bool LayerTable::LoadText(std::string_view text, std::string_view fileName, Load
     LayerTable result = *this;
     std::array<bool, LAYER_COUNT> named{};
     for (const auto& [name, value] : layers.items()) {
+        if (data_detail::IsCommentKey(name)) continue;
         const std::string pointer = JsonPointerAppend("/layers", name);
         if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
             value.get<std::int64_t>() >= LAYER_COUNT) {
@@ -96,6 +105,10 @@ bool LayerTable::LoadText(std::string_view text, std::string_view fileName, Load
         }
         named[slot] = true;
         result._names[slot] = name;
+    }
+    if (!named[0]) {
+        error = {file, "/layers", "expected \"Default\": 0 among the layers"};
+        return false;
     }
     *this = std::move(result);
     return true;

@@ -32,9 +32,13 @@ public:
     /// already has.
     bool Define(int layer, std::string name);
 
-    /// Adds the layers of a file shaped `{"layers": {"Default": 0, "UI": 5, ...}}`. On an error
+    /// Adds the layers of a file shaped `{"layers": {"Default": 0, "UI": 5, ...}}`; "Default" must
+    /// be there, and no other key than "layers" (and "//" comments). On an error
     /// nothing is changed and `error` names the file, the JSON pointer and what was expected.
     [[nodiscard]] bool LoadFile(const std::filesystem::path& file, LoadError& error);
+    /// Same, naming the file `fileName` in messages (its content path, "layers.json").
+    [[nodiscard]] bool LoadFile(const std::filesystem::path& file, std::string_view fileName,
+                                LoadError& error);
     /// Same, from JSON text; `fileName` is used in messages.
     [[nodiscard]] bool LoadText(std::string_view text, std::string_view fileName, LoadError& error);
 

@@ -15,7 +15,8 @@ void Spline::Reflect(TypeBuilder<Spline>& type) {
     type.Field<&Spline::_points>("_points")
         .Field<&Spline::_type>("_type")
         .Field<&Spline::_closed>("_closed")
-        .Field<&Spline::_samplesPerSegment>("_samplesPerSegment");
+        .Field<&Spline::_samplesPerSegment>("_samplesPerSegment")
+        .Range(1, 4096);
 }
 
 void Spline::SetPoints(std::vector<glm::vec3> localPoints) {

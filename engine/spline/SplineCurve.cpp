@@ -167,7 +167,12 @@ void SplineCurve::Build(std::span<const glm::vec3> points, const Settings& setti
             glm::length(b[1] - b[0]) + glm::length(b[2] - b[1]) + glm::length(b[3] - b[2]);
         int intervals = 1;
         if (settings.type != SplineType::Linear) {
-            const int byLength = static_cast<int>(std::ceil(polygon / kMaxSampleSpacing));
+            // Clamped as a float first: a segment spanning most of the float range would
+            // overflow the conversion to int.
+            const float wanted = std::ceil(polygon / kMaxSampleSpacing);
+            const int byLength = wanted < static_cast<float>(kMaxSamplesPerSegment)
+                                     ? static_cast<int>(wanted)
+                                     : kMaxSamplesPerSegment;
             intervals = std::clamp(std::max(settings.samplesPerSegment, byLength), 1,
                                    kMaxSamplesPerSegment);
         }

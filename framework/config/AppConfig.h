@@ -44,8 +44,12 @@ struct AppConfiguration {
                           io::Field("AppConfig", &AppConfiguration::AppConfig)};
     }
 
-    /// Reads the file; errors as FileSystem::Load throws them.
-    static AppConfiguration Load(const std::string& filePath);
+    /// Reads the file, strictly: an empty file, anything but an object or a key the records do
+    /// not have is a JsonError too ("//" keys are comments). Errors otherwise as
+    /// FileSystem::Load throws them; messages name the file `nameInMessages` when given (the
+    /// content path "config/app.json").
+    static AppConfiguration Load(const std::string& filePath,
+                                 const std::string& nameInMessages = "");
 };
 
 }  // namespace tz::vesk::framework::config

@@ -17,6 +17,7 @@
 // empty), std::map with text keys, and other records.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -81,6 +82,8 @@ I ReadInteger(const JsonValue& json, const std::string& pointer) {
         value = json.AsInt();
     } else if (json.GetKind() == JsonValue::Kind::Float) {
         const double d = json.AsNumber();
+        // Range first: converting a double beyond the 64-bit range to an integer is undefined.
+        if (!(d >= -9.2e18 && d <= 9.2e18)) Fail(pointer, "an integer in range");
         if (d != static_cast<double>(static_cast<std::int64_t>(d))) Fail(pointer, "an integer");
         value = static_cast<std::int64_t>(d);
     } else {
@@ -152,7 +155,10 @@ void FromJsonValue(const JsonValue& json, T& out, const std::string& pointer) {
         out = ReadInteger<T>(json, pointer);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.IsNumber()) Fail(pointer, "a number");
-        out = static_cast<T>(json.AsNumber());
+        const double number = json.AsNumber();
+        if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<T>::max())))
+            Fail(pointer, "a number in range");
+        out = static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (json.GetKind() != Kind::String) Fail(pointer, "a string");
         out = json.AsString();
@@ -202,6 +208,53 @@ void FromJsonValue(const JsonValue& json, T& out, const std::string& pointer) {
             T::SerializedFields());
     } else {
         static_assert(sizeof(T) == 0, "this type cannot be read from JSON");
+    }
+}
+
+/// Throws JsonError at the first member of `json` that T does not list, looking into nested
+/// records, lists, optionals and maps. Keys starting with "//" are comments. For files whose
+/// readers want a misspelt key reported rather than ignored (configuration).
+template <class T>
+void CheckKnownMembers(const JsonValue& json, const std::string& pointer = "") {
+    using namespace serialized_detail;
+    if constexpr (IsOptional<T>::value) {
+        if (!json.IsNull()) CheckKnownMembers<typename T::value_type>(json, pointer);
+    } else if constexpr (IsVector<T>::value) {
+        if (json.GetKind() != JsonValue::Kind::Array) return;
+        const JsonValue::Array& items = json.AsArray();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            CheckKnownMembers<typename T::value_type>(items[i], pointer + "/" + std::to_string(i));
+    } else if constexpr (IsTextMap<T>::value) {
+        if (json.GetKind() != JsonValue::Kind::Object) return;
+        for (const auto& [key, member] : json.AsObject())
+            CheckKnownMembers<typename T::mapped_type>(member,
+                                                       engine::JsonPointerAppend(pointer, key));
+    } else if constexpr (Serializable<T>) {
+        if (json.GetKind() != JsonValue::Kind::Object) return;
+        for (const auto& [key, member] : json.AsObject()) {
+            if (key.rfind("//", 0) == 0) continue;
+            const std::string at = engine::JsonPointerAppend(pointer, key);
+            std::string names;
+            bool known = false;
+            std::apply(
+                [&](const auto&... field) {
+                    (
+                        [&] {
+                            using M =
+                                std::remove_cvref_t<decltype(std::declval<T&>().*field.member)>;
+                            if (!names.empty()) names += ", ";
+                            names += "\"" + std::string(field.name) + "\"";
+                            if (known || field.name != key) return;
+                            known = true;
+                            CheckKnownMembers<M>(member, at);
+                        }(),
+                        ...);
+                },
+                T::SerializedFields());
+            if (!known)
+                throw JsonError(at + ": unknown key \"" + key + "\" (expected one of " + names +
+                                ")");
+        }
     }
 }
 

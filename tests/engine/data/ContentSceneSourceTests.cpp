@@ -84,6 +84,7 @@ TEST(ContentSceneSource, ABadBuildFileIsReported) {
     struct Case {
         const char* text;
         const char* expected;
+        int minimumScenes = 1;
     };
     const Case cases[] = {
         {nullptr, "build.json: cannot read"},
@@ -91,6 +92,15 @@ TEST(ContentSceneSource, ABadBuildFileIsReported) {
         {R"({"scenes": ["scenes/a.json", 3]})", "build.json: /scenes/1: expected the content path"},
         {R"({"scenes": ["/etc/passwd"]})", "build.json: /scenes/0: expected the content path"},
         {R"(["scenes/a.json"])", "build.json: expected an object with a \"scenes\" array"},
+        {R"({"scenes": ["scenes/a.json"], "scene": ["scenes/b.json"]})",
+         "build.json: /scene: unknown key \"scene\" in the build file (expected \"scenes\")"},
+        {R"({"scenes": ["scenes/a.json"]})",
+         "build.json: /scenes: expected at least 2 scene paths (index 0 the start-up scene, "
+         "index 1 the game scene), found 1",
+         2},
+        {R"({"scenes": ["scenes/a.json"], "n": 1e400})",
+         "build.json: number out of range at line 1, column 36: expected a number within the "
+         "range of a double"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(folder / "build.json");
@@ -98,7 +108,7 @@ TEST(ContentSceneSource, ABadBuildFileIsReported) {
         ContentLibrary library(folder);
         ContentSceneSource source(library);
         LoadError error;
-        EXPECT_FALSE(source.LoadBuildFile(error));
+        EXPECT_FALSE(source.LoadBuildFile(error, "build.json", c.minimumScenes));
         EXPECT_EQ(error.ToString().rfind(c.expected, 0), 0u) << error.ToString();
         EXPECT_EQ(source.SceneCount(), 0);
     }

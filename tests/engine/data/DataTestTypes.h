@@ -104,7 +104,21 @@ protected:
     }
 };
 
+/// Size-like fields with a sane maximum, as a particle system's capacity has.
+class Emitter : public Component {
+public:
+    int capacity = 10;
+    std::vector<int> bursts;
+    static void Reflect(TypeBuilder<Emitter>& type) {
+        type.Field<&Emitter::capacity>("capacity")
+            .Range(0, 1000)
+            .Field<&Emitter::bursts>("bursts")
+            .Range(0, 100);
+    }
+};
+
 inline void RegisterDataTestTypes() {
+    RegisterType<Emitter>("Emitter");
     RegisterType<Everything>("Everything");
     RegisterType<Pickup>("Pickup");
     RegisterType<BigPickup>("BigPickup");

@@ -152,7 +152,9 @@ TEST_F(FileStorage, LoadReadsWhatItCanAndReportsWhereTheShapeIsWrong) {
         {R"({"level":1.5})", "/level: expected an integer"},
         {R"({"level":99999999999})", "/level: expected an integer in range"},
         {R"([1,2])", "/: expected an object"},
-        {R"({"level":)", "parse error"},
+        {R"({"level":)", "invalid JSON at line 1, column 10: expected a well-formed JSON document"},
+        {R"({"level":1e400})", "number out of range at line 1, column 10"},
+        {R"({"level":1e300})", "/level: expected an integer in range"},
     };
     for (const auto& c : bad) {
         WriteBytes(file, c.text);
