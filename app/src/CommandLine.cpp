@@ -37,6 +37,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
                 error = arg + " needs a value";
                 return false;
             }
+            if (args[i + 1].empty()) {
+                // An empty folder or scene would silently mean "the default" or "here".
+                error = arg + " needs a non-empty value";
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -99,6 +104,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    if (!options.screenshotFile.empty() && options.framesGiven && options.frames == 0) {
+        // A window runs until it is closed when it has no frame count; a screenshot run must
+        // end by itself after drawing the frame it writes.
+        error = "--screenshot needs --frames of 1 or more (it writes the last frame drawn)";
+        return false;
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // Wobble — loads levels from an ordered list of templates and keeps the player's progress.
 #include "game/flow/LevelManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -21,7 +23,14 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::InitializeLevelManager() {
     const auto* store = engine::Services::Get<engine::PreferenceStore>();
-    actualLevelIndex = store ? store->GetInt(CURRENT_LEVEL_KEY, 0) : 0;
+    const int stored = store ? store->GetInt(CURRENT_LEVEL_KEY, 0) : 0;
+    // The file is outside data: a hand-edited or corrupt value must neither leave the game
+    // without a level (negative) nor overflow when the level advances (the top of the range).
+    actualLevelIndex = std::clamp(stored, 0, MAX_LEVEL_INDEX);
+    if (actualLevelIndex != stored)
+        engine::Log::Warning(engine::Format(
+            "LevelManager: Stored {0} {1} is out of range (expected 0 to {2}); playing level {3}",
+            CURRENT_LEVEL_KEY, stored, MAX_LEVEL_INDEX, actualLevelIndex));
     if (levelPrefabs.empty()) {
         engine::Log::Warning("LevelManager: No level prefabs assigned!");
         return;
@@ -76,7 +85,8 @@ void LevelManager::StoreProgress(int levelIndex) {
 }
 
 void LevelManager::NextLevel() {
-    const int next = actualLevelIndex + 1;
+    // The progress stops at the top of its range rather than overflow.
+    const int next = actualLevelIndex < MAX_LEVEL_INDEX ? actualLevelIndex + 1 : MAX_LEVEL_INDEX;
     StoreProgress(next);
     LoadLevel(next);
 }

@@ -17,11 +17,15 @@ namespace tz::vesk::game {
 /// clicks from the bus, writes the progress, and publishes OnLevelLoaded one frame after each
 /// load.
 ///
-/// The progress (`actualLevelIndex`) grows without bound; the template played is the one at that
-/// index wrapped around the list, so the list repeats after its last entry.
+/// The progress (`actualLevelIndex`) grows up to MAX_LEVEL_INDEX and stays there; the template
+/// played is the one at that index wrapped around the list, so the list repeats after its last
+/// entry. A stored progress outside 0..MAX_LEVEL_INDEX is brought into that range with a
+/// warning.
 class LevelManager : public engine::Component {
 public:
     static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
+    /// The highest progress: far beyond any real play, well below the integer's limit.
+    static constexpr int MAX_LEVEL_INDEX = 999'999'999;
 
     /// Reads the progress and loads that level, then subscribes to next and restart clicks. With
     /// no templates it warns and stays idle.

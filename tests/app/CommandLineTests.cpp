@@ -63,6 +63,15 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
          "--trace bus,sound: unknown channel 'sound' (expected all or a comma-separated list of "
          "bus, audio, haptics, analytics, scene, ui, ads)"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--scene", ""}, "--scene needs a non-empty value"},
+        {{"--data-dir", ""}, "--data-dir needs a non-empty value"},
+        {{"--content", ""}, "--content needs a non-empty value"},
+        {{"--input", ""}, "--input needs a non-empty value"},
+        {{"--frames", "100000001"}, "--frames expects a whole number of frames, not '100000001'"},
+        {{"--dt", "1.5"}, "--dt expects seconds between 0 and 1, not '1.5'"},
+        // A window without a frame count runs until it is closed: a screenshot would never come.
+        {{"--screenshot", "shot.png", "--frames", "0"},
+         "--screenshot needs --frames of 1 or more (it writes the last frame drawn)"},
     };
     for (const auto& c : cases) {
         HostOptions o;

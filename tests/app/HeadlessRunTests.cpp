@@ -124,6 +124,157 @@ TEST_F(HeadlessRun, ABrokenLevelTemplateEndsTheRunBeforeAnyFrame) {
     EXPECT_EQ(output.find("\tinfo\t"), std::string::npos) << "nothing ran";
 }
 
+std::string Repeat(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Every reader of the content folder, fed what an outside check fed it: each must stop the run
+// before the first frame with exit 2 and one line naming the content path, the JSON pointer and
+// what was expected.
+TEST_F(HeadlessRun, BrokenContentEndsTheRunBeforeAnyFrameWithTheFileThePointerAndTheExpectation) {
+    const struct {
+        const char* name;
+        const char* file;  ///< content path
+        std::string text;  ///< the whole new text, or with `from` the replacement of `from`
+        const char* from;
+        std::string error;
+    } cases[] = {
+        {"unknown key in the build file", "build.json",
+         R"({"scenes": ["scenes/startup.json", "scenes/game.json"], "scnes": []})", nullptr,
+         "build.json: /scnes: unknown key \"scnes\" in the build file (expected \"scenes\")"},
+        {"build file without the game scene", "build.json",
+         R"({"scenes": ["scenes/startup.json"]})", nullptr,
+         "build.json: /scenes: expected at least 2 scene paths (index 0 the start-up scene, index "
+         "1 the game scene), found 1"},
+        {"layer table without Default", "layers.json", R"({"layers": {"UI": 5}})", nullptr,
+         "layers.json: /layers: expected \"Default\": 0 among the layers"},
+        {"unknown key in the layer table", "layers.json",
+         R"({"layers": {"Default": 0}, "colours": {}})", nullptr,
+         "layers.json: /colours: unknown key \"colours\" in the layer table (expected "
+         "\"layers\")"},
+        {"empty input configuration", "config/input.json", "", nullptr,
+         "config/input.json: the file is empty: expected an object of input settings"},
+        {"null input configuration", "config/input.json", "null", nullptr,
+         "config/input.json: expected an object of input settings, found null"},
+        {"unknown key in the input configuration", "config/input.json", R"({"mouse": 1})", nullptr,
+         "config/input.json: /mouse: unknown key \"mouse\" in the input settings (expected one "
+         "of \"mouseAxisSensitivity\", \"simulateFingerFromMouse\")"},
+        {"empty app configuration", "config/app.json", "\n", nullptr,
+         "config/app.json: the file is empty: expected the app configuration object"},
+        {"null app configuration", "config/app.json", "null", nullptr,
+         "config/app.json: /: expected the app configuration object"},
+        {"unknown key in the app configuration", "config/app.json",
+         R"({"version": "1", "AppConfig": {"Versoin": 2}})", nullptr,
+         "config/app.json: /AppConfig/Versoin: unknown key \"Versoin\" (expected one of "
+         "\"AppName\", \"AndroidPackageName\", \"iOSPackageName\", \"Version\", "
+         "\"Feature\", \"BuildCount\", \"iOSBuildNumber\", \"AndroidBuildNumber\")"},
+        {"number beyond a double in the app configuration", "config/app.json",
+         R"({"version": 1e400})", nullptr,
+         "config/app.json: number out of range at line 1, column 13: expected a number within "
+         "the range of a double (about ±1.8e308)"},
+        {"number beyond a double in a level", "templates/levels/level1.json", "1e400", "[0, 0, 60]",
+         "templates/levels/level1.json: number out of range at line 10, column 315: expected a "
+         "number within the range of a double (about ±1.8e308)"},
+        {"children thousands deep in the game scene", "scenes/game.json",
+         R"({"objects": [)" + Repeat(R"({"children": [)", 3000) + "{}" + Repeat("]}", 3000) + "]}",
+         nullptr,
+         "scenes/game.json: nesting too deep at line 1, column 448: expected at most 64 nested "
+         "arrays and objects"},
+        {"particle capacity at the top of the integer range", "templates/player/jelly.json",
+         R"("_maxParticles": 2147483647, "_emissionRate")", R"("_emissionRate")",
+         "templates/player/jelly.json: /objects/0/children/3/components/0/fields/_maxParticles: "
+         "expected a whole number from 0 to 100000 for field \"_maxParticles\" of "
+         "ParticleSystem, found 2147483647"},
+        {"colour channel above one", "templates/player/camera_rig.json", R"([1, 0.5, 2])",
+         R"("#8CCBF2FF")",
+         "templates/player/camera_rig.json: /objects/0/children/0/components/0/fields/"
+         "_backgroundColor/2: expected a colour channel from 0 to 1 for field "
+         "\"_backgroundColor\" of Camera, found 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path broken = dataDir / "content";
+        fs::remove_all(broken);
+        fs::copy(content, broken, fs::copy_options::recursive);
+        std::string text = c.text;
+        if (c.from) {
+            std::ifstream in(broken / c.file);
+            text = std::string(std::istreambuf_iterator<char>(in), {});
+            const std::size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.from;
+            text.replace(at, std::string_view(c.from).size(), c.text);
+        }
+        std::ofstream(broken / c.file, std::ios::trunc) << text;
+        HostOptions options = Frames(3);
+        options.contentDir = broken;
+        EXPECT_EQ(Run(options), kExitBadInput);
+        EXPECT_EQ(errors, "wobble: " + c.error + "\n");
+        EXPECT_EQ(output.find("\tinfo\t"), std::string::npos) << "nothing ran: " << output;
+    }
+}
+
+TEST_F(HeadlessRun, HostileInputScriptsAreErrorsNamingTheFile) {
+    const fs::path script = dataDir / "script.json";
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {R"({"screen": [1080, 1920], "events": [{"frame": 1e400}]})",
+         "number out of range at line 1, column 47: expected a number within the range of a "
+         "double (about ±1.8e308)"},
+        {R"({"screen": [1080, 1920], "events": )" + Repeat("[", 100) + Repeat("]", 100) + "}",
+         "nesting too deep at line 1, column 99: expected at most 64 nested arrays and objects"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(script, std::ios::trunc) << c.text;
+        HostOptions options = Frames(3);
+        options.inputFile = script;
+        EXPECT_EQ(Run(options), kExitBadInput);
+        EXPECT_EQ(errors, "wobble: " + script.string() + ": " + c.error + "\n");
+        EXPECT_TRUE(output.empty()) << output;
+    }
+}
+
+TEST_F(HeadlessRun, HostilePreferenceFilesAreKeptAsideAndTheRunCompletes) {
+    for (const std::string& text : {std::string(R"({"CurrentLevel": 1e400})"),
+                                    R"({"CurrentLevel": )" + Repeat("[", 5000) + "}"}) {
+        for (const auto& entry : fs::directory_iterator(dataDir)) fs::remove_all(entry.path());
+        std::ofstream(dataDir / "prefs.json") << text;
+        ASSERT_EQ(Run(Frames(3)), kExitOk) << errors;
+        EXPECT_NE(output.find("0\twarning\tPreferenceStore: "), std::string::npos) << output;
+        EXPECT_TRUE(HasLine("2\tinfo\tGameEvents: InvokeLevelLoaded called with levelIndex: 0"))
+            << output;
+    }
+}
+
+TEST_F(HeadlessRun, AStoredLevelOutOfRangeIsBroughtIntoRangeWithAWarning) {
+    const struct {
+        const char* stored;
+        const char* warning;
+        int played;
+    } cases[] = {
+        {"2147483647",
+         "1\twarning\tLevelManager: Stored CurrentLevel 2147483647 is out of range (expected 0 "
+         "to 999999999); playing level 999999999",
+         999'999'999},
+        {"-3",
+         "1\twarning\tLevelManager: Stored CurrentLevel -3 is out of range (expected 0 to "
+         "999999999); playing level 0",
+         0},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dataDir / "prefs.json", std::ios::trunc)
+            << R"({"CurrentLevel": )" << c.stored << "}";
+        ASSERT_EQ(Run(Frames(3)), kExitOk) << errors;
+        EXPECT_TRUE(HasLine(c.warning)) << output;
+        EXPECT_TRUE(HasLine("2\tinfo\tGameEvents: InvokeLevelLoaded called with levelIndex: " +
+                            std::to_string(c.played)))
+            << output;
+    }
+}
+
 TEST_F(HeadlessRun, WatchesPrintEveryFrameTheirTargetExists) {
     HostOptions options = Frames(2, "0");
     options.watches = {"LevelManager.actualLevelIndex", "Levels:Transform.position"};

@@ -1,6 +1,7 @@
 // Wobble — tests of level progression: wrap-around, the stored progress, the level-loaded event.
 #include "game/flow/LevelManager.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,6 +121,15 @@ TEST_F(LevelManagerTest, LoadsWrapTheTemplateListAndKeepTheStoreAsTheRulesSay) {
         {"restart keeps the store", 3, Action::Restart, 3, 3, 3},
         {"restart at 12 reloads template 2", 12, Action::Restart, 2, 12, 12},
         {"reset goes back to 0", 6, Action::Reset, 0, 0, 0},
+        {"a negative store plays level 0", -5, Action::None, 0, 0, -5},
+        {"the top of the integer range is brought to the maximum", INT_MAX, Action::None,
+         LevelManager::MAX_LEVEL_INDEX % 5, LevelManager::MAX_LEVEL_INDEX, INT_MAX},
+        {"next at the maximum stays there", LevelManager::MAX_LEVEL_INDEX, Action::Next,
+         LevelManager::MAX_LEVEL_INDEX % 5, LevelManager::MAX_LEVEL_INDEX,
+         LevelManager::MAX_LEVEL_INDEX},
+        {"next from an out-of-range store saves the maximum", INT_MAX, Action::Next,
+         LevelManager::MAX_LEVEL_INDEX % 5, LevelManager::MAX_LEVEL_INDEX,
+         LevelManager::MAX_LEVEL_INDEX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +187,41 @@ TEST_F(LevelManagerTest, LoadsWrapTheTemplateListAndKeepTheStoreAsTheRulesSay) {
         // Exactly one live copy: the replaced one went at the end of its frame.
         EXPECT_EQ(local.FindObjectsOfType<Level>().size(), 1u);
     }
+}
+
+TEST_F(LevelManagerTest, AStoredLevelOutOfRangeIsWarnedAbout) {
+    const struct {
+        int stored;
+        const char* warning;
+    } cases[] = {
+        {-1,
+         "LevelManager: Stored CurrentLevel -1 is out of range (expected 0 to 999999999); "
+         "playing level 0"},
+        {INT_MIN,
+         "LevelManager: Stored CurrentLevel -2147483648 is out of range (expected 0 to "
+         "999999999); playing level 0"},
+        {INT_MAX,
+         "LevelManager: Stored CurrentLevel 2147483647 is out of range (expected 0 to "
+         "999999999); playing level 999999999"},
+    };
+    for (const auto& c : cases) {
+        GameEvents::Reset();
+        engine::Engine local;
+        engine::PreferenceStore localStore;
+        engine::ScopedService<engine::PreferenceStore> localProvided{&localStore};
+        localStore.SetInt(LevelManager::CURRENT_LEVEL_KEY, c.stored);
+        engine::SceneObject& t = local.CreateTemplateObject("Level0");
+        t.AddComponent<Level>()->playerFollower = t.AddComponent<engine::SplineFollower>();
+        auto* m = local.CreateObject("LevelManager").AddComponent<LevelManager>();
+        m->levelPrefabs.push_back(&t);
+        log.Clear();
+        local.Tick(kFrame);
+        EXPECT_EQ(log.Count(c.warning), 1u) << c.stored;
+        EXPECT_NE(m->CurrentLevel(), nullptr) << "a level is always loaded";
+    }
+    // In range: no warning.
+    MakeScene(2, LevelManager::MAX_LEVEL_INDEX);
+    for (const std::string& line : Frame()) EXPECT_EQ(line.find("out of range"), std::string::npos);
 }
 
 TEST_F(LevelManagerTest, NextLevelSavesTheProgressBeforeLoading) {
