@@ -57,7 +57,8 @@ public:
     void SetDistanceBasedJelly(bool enabled) { _useDistanceBasedJelly = enabled; }
     void SetLateralDistanceMultiplier(float multiplier) { _lateralDistanceMultiplier = multiplier; }
 
-    /// The weight in Kg of a jelly of `size`: max(1, ⌈60 × size − 29⌉).
+    /// The weight in Kg of a jelly of `size`: max(1, ⌈60 × size − 29 − 0.001⌉). The 0.001 Kg
+    /// allowance keeps float noise from reading a Kg more (docs/gameplay.md has the boundaries).
     static int WeightLevelOf(float size);
 
     // --- feedback ------------------------------------------------------------------------------

@@ -41,6 +41,29 @@ TEST(ColDetectWeight, FollowsTheSizeRule) {
     for (const auto& [size, kg] : cases) EXPECT_EQ(ColDetect::WeightLevelOf(size), kg) << size;
 }
 
+// The 0.001 Kg allowance (docs/gameplay.md): float noise above a whole-Kg boundary reads the
+// lower weight, a real step past the allowance reads the next one.
+TEST(ColDetectWeight, TheAllowanceSwallowsFloatNoiseAtTheBoundariesButNotARealStep) {
+    const struct {
+        float size;
+        int kg;
+        const char* why;
+    } cases[] = {
+        {1.0f, 31, "exactly on the boundary"},
+        {std::nextafter(1.0f, 2.0f), 31, "one float above: the formula alone gives 32"},
+        {1.0000001f, 31, "the size fifty 0.01 steps from 0.5 reach"},
+        {1.00001f, 31, "0.0006 Kg above: inside the allowance"},
+        {1.00002f, 32, "0.0012 Kg above: past the allowance"},
+        {std::nextafter(1.0f, 0.0f), 31, "one float below"},
+        {3.0f, 151, "the maximum"},
+        {std::nextafter(3.0f, 4.0f), 151, "the maximum a hair high: never 152"},
+        {3.00002f, 152, "a real step past the maximum's boundary"},
+        {29.5f / 60.0f, 1, "the floor of 1 Kg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColDetect::WeightLevelOf(c.size), c.kg) << c.why << " (" << c.size << ")";
+}
+
 // --- a run over a positive stretch, then a negative one
 // -------------------------------------------
 
