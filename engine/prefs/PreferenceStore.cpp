@@ -1,12 +1,7 @@
 // Wobble engine — the preference store: 32-bit integers by text key, persisted to a JSON file.
 #include "engine/prefs/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <limits>
@@ -14,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonDocument.h"
+#include "engine/prefs/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -59,26 +55,15 @@ std::string Timestamp() {
     return text;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+    // A save cut short by a crash or a kill leaves its temporary behind: at most one per
+    // process, gone at the next start.
+    for (const std::string& name : RemoveStaleTemporaries(_file))
+        Log::Info("PreferenceStore: removed " + name + ", left by an interrupted save");
     Load();
 }
 
@@ -181,29 +166,8 @@ bool PreferenceStore::Save() {
     for (const auto& [key, value] : _values) json[key] = value;
     const std::string text = json.dump(2) + "\n";
 
-    // Write beside the file, make it durable, then rename over the old one: rename is atomic,
-    // so a crash leaves either the old file or the new one, never a torn one.
-    const std::filesystem::path temporary = _file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(std::strerror(errno));
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    if (::close(fd) != 0 || !written) {
-        std::filesystem::remove(temporary, ec);
-        return fail(std::strerror(written ? errno : writeErrno));
-    }
-    std::filesystem::rename(temporary, _file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return fail(ec.message());
-    }
-    // Make the rename itself durable.
-    const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : ".";
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    std::string error;
+    if (!ReplaceFileAtomically(_file, text, ++_saves, error)) return fail(error);
     _dirty = false;
     _warnedSaveFailure = false;
     return true;

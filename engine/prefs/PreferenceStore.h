@@ -10,8 +10,12 @@
 namespace engine {
 
 /// Keys map to 32-bit signed integers; an absent key reads as 0 or the caller's default.
-/// Persisted as a JSON object in one file. Saving writes a temporary file beside it, flushes it
-/// and renames it over the old one, so a crash mid-save leaves the old or the new file.
+/// Persisted as a JSON object in one file. Saving writes a temporary file of its own beside it
+/// (a name unique to the process and the save), flushes it and renames it over the old one
+/// (`ReplaceFileAtomically`): a reader, even another game on the same data folder, sees the old
+/// or the new whole file, never an empty or partial one, and a crash leaves one of the two. Two
+/// processes on one folder each write their whole store; the last save wins. Temporaries that
+/// interrupted saves left behind are removed when the next store opens the file.
 ///
 /// Besides explicit `Save` calls the store writes itself when it changed: at most once a second,
 /// at the end of a frame (`SaveIfDue`), and when the application quits or goes to the background.
@@ -54,6 +58,7 @@ private:
     bool _saveBlocked = false;
     bool _warnedSaveFailure = false;  ///< one warning per run of failed saves, not one a second
     double _lastSave = -1.0e9;
+    std::uint64_t _saves = 0;  ///< tells this process's temporary files apart
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -195,6 +196,25 @@ TEST_F(PrefsFixture, SaveIfDueWritesAChangedStoreAtMostOnceASecond) {
     EXPECT_FALSE(store.IsDirty());
 }
 
+/// Lowers the limit of open files to those open now, for its lifetime.
+class FileLimit {
+public:
+    FileLimit() {
+        ::getrlimit(RLIMIT_NOFILE, &_saved);
+        const int next = ::dup(0);
+        ::close(next);
+        rlimit lowered = _saved;
+        lowered.rlim_cur = static_cast<rlim_t>(next);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~FileLimit() { ::setrlimit(RLIMIT_NOFILE, &_saved); }
+    FileLimit(const FileLimit&) = delete;
+    FileLimit& operator=(const FileLimit&) = delete;
+
+private:
+    rlimit _saved{};
+};
+
 TEST_F(PrefsFixture, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     {
         PreferenceStore store(file);
@@ -202,19 +222,20 @@ TEST_F(PrefsFixture, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
         ASSERT_TRUE(store.Save());
     }
     const std::string before = Read(file);
-    // A directory where the temporary file should go makes the write fail.
-    fs::create_directory(file.string() + ".tmp");
     ScopedLogCapture log;
     PreferenceStore store(file);
     store.SetInt("A", 2);
-    EXPECT_FALSE(store.Save());
+    {
+        // No file can be opened, so the temporary file cannot be made.
+        FileLimit noMoreFiles;
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.Save());
+    }
     EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(Read(file), before);
-    EXPECT_EQ(log.Entries().size(), 1u);
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(log.Entries().size(), 1u);  // one warning, not one per attempt
+    ASSERT_EQ(log.Entries().size(), 1u);  // one warning, not one per attempt
+    EXPECT_NE(log.Entries()[0].message.find("could not save"), std::string::npos);
 
-    fs::remove(file.string() + ".tmp");
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(PreferenceStore(file).GetInt("A"), 2);
     EXPECT_EQ(Files(), std::vector<fs::path>{file});
