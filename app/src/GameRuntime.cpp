@@ -11,6 +11,7 @@
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/ContentSceneSource.h"
 #include "engine/data/LayerTable.h"
+#include "engine/deform/DeformSystem.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/InputSystem.h"
@@ -113,6 +114,7 @@ bool GameRuntime::Prepare(std::string& error) {
     // Installed before any component can ask for it, so no system is added mid-frame; physics
     // must exist before the first collider does.
     engine::TweenSystem::Of(*_engine);
+    engine::DeformSystem::Of(*_engine);
     _engine->AddSystem(std::make_unique<engine::PhysicsSystem>());
     auto& input = _engine->AddSystem(std::make_unique<engine::InputSystem>(inputSettings));
     if (!_options.inputFile.empty()) {

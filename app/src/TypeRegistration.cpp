@@ -8,6 +8,7 @@
 #include "game/flow/FlowTypes.h"
 #include "game/jelly/HazardTypes.h"
 #include "game/jelly/JellyTypes.h"
+#include "game/legacy/LegacyTypes.h"
 #include "game/runner/RunnerTypes.h"
 
 namespace app {
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
     tz::vesk::game::RegisterRunnerTypes();
     tz::vesk::game::RegisterJellyTypes();
     tz::vesk::game::RegisterHazardTypes();
+    tz::vesk::game::RegisterLegacyTypes();
 }
 
 }  // namespace app

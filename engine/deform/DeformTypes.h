@@ -3,7 +3,8 @@
 
 namespace engine {
 
-/// Registers RaycastReporter with its reflected fields. Safe to call more than once.
+/// Registers RaycastReporter, InteractiveSurface and MeshColliderRefresher with their fields. Safe
+/// to call more than once.
 void RegisterDeformTypes();
 
 }  // namespace engine

@@ -34,6 +34,9 @@ struct BulletShape {
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    /// The box a mesh's tree was quantised over; vertices must stay inside it to refit in place.
+    btVector3 meshRoomMin{0, 0, 0};
+    btVector3 meshRoomMax{0, 0, 0};
 };
 
 struct BulletObject {

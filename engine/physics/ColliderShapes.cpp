@@ -78,7 +78,21 @@ bool BuildMesh(const MeshCollider& mesh, const glm::vec3& scale, BulletShape& ou
         static_cast<int>(out.meshIndices.size() / 3), out.meshIndices.data(),
         static_cast<int>(3 * sizeof(int)), vertexCount, out.meshVertices.data(),
         static_cast<int>(3 * sizeof(btScalar)));
-    out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshArray.get(), true);
+    // The tree is quantised over a box; a mesh that will be refitted in place (a dented
+    // surface) gets room around its vertices for them to move in.
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    for (std::size_t i = 0; i + 2 < out.meshVertices.size(); i += 3) {
+        const btVector3 p(out.meshVertices[i], out.meshVertices[i + 1], out.meshVertices[i + 2]);
+        low.setMin(p);
+        high.setMax(p);
+    }
+    const glm::vec3 s = glm::abs(scale);
+    const btScalar room = mesh.UpdateMargin() * std::max({s.x, s.y, s.z});
+    out.meshRoomMin = low - btVector3(room, room, room);
+    out.meshRoomMax = high + btVector3(room, room, room);
+    out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshArray.get(), true, out.meshRoomMin,
+                                                         out.meshRoomMax);
     return true;
 }
 

@@ -1,13 +1,34 @@
 // Wobble engine — a static triangle mesh collider for track surfaces.
 #include "engine/physics/MeshCollider.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 
 void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<int> triangles) {
     _vertices = std::move(vertices);
     _triangles = std::move(triangles);
+    MarkShapeChanged();
+}
+
+void MeshCollider::UpdateVertices(std::span<const std::uint32_t> indices,
+                                  std::span<const glm::vec3> positions) {
+    const std::size_t count = std::min(indices.size(), positions.size());
+    for (std::size_t k = 0; k < count; ++k)
+        if (indices[k] < _vertices.size()) _vertices[indices[k]] = positions[k];
+    if (PhysicsSystem* physics = PhysicsSystem::Find(GetEngine()))
+        physics->MeshVerticesMoved(*this, indices.first(count));
+}
+
+void MeshCollider::SetUpdateMargin(float margin) {
+    margin = std::max(margin, 0.0f);
+    if (margin == _updateMargin) return;
+    _updateMargin = margin;
     MarkShapeChanged();
 }
 
@@ -33,7 +54,8 @@ void MeshCollider::SetStrip(std::span<const glm::vec3> centre, float width, cons
 void MeshCollider::Reflect(TypeBuilder<MeshCollider>& type) {
     type.Base<Collider>()
         .Field<&MeshCollider::_vertices>("_vertices")
-        .Field<&MeshCollider::_triangles>("_triangles");
+        .Field<&MeshCollider::_triangles>("_triangles")
+        .Field<&MeshCollider::_updateMargin>("_updateMargin");
 }
 
 }  // namespace engine

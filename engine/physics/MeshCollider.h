@@ -1,6 +1,8 @@
 // Wobble engine — a static triangle mesh collider for track surfaces.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -25,12 +27,25 @@ public:
     void SetStrip(std::span<const glm::vec3> centre, float width,
                   const glm::vec3& side = {1.0f, 0.0f, 0.0f});
 
+    /// Moves vertex `indices[k]` to `positions[k]` (local space) and refits the built physics
+    /// mesh in place, so ray casts and contacts meet the new shape at once, without the cost of
+    /// a rebuild. Vertices that leave the room the shape was built with (the mesh's box grown by
+    /// `UpdateMargin()` on every side) make it rebuild before the next physics step instead.
+    /// Indices past the end are skipped. Main thread only.
+    void UpdateVertices(std::span<const std::uint32_t> indices,
+                        std::span<const glm::vec3> positions);
+    /// Local units by which the built shape's box is grown, so that updates within it refit in
+    /// place; 0 suits a mesh that never moves.
+    float UpdateMargin() const { return _updateMargin; }
+    void SetUpdateMargin(float margin);
+
     ColliderShape Shape() const override { return ColliderShape::Mesh; }
     static void Reflect(TypeBuilder<MeshCollider>& type);
 
 private:
     std::vector<glm::vec3> _vertices;
     std::vector<int> _triangles;
+    float _updateMargin = 0.0f;
 };
 
 }  // namespace engine

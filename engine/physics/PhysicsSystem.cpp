@@ -1,5 +1,6 @@
 // Wobble engine — the physics world on Bullet: structure, step, contacts, ray casts.
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/MeshCollider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -866,6 +867,13 @@ void PhysicsSystem::ColliderDestroyed(Collider& collider) {
 
 void PhysicsSystem::ColliderChanged(Collider& collider) {
     if (ColliderProxy* proxy = collider._proxy) _world->MarkDirty(*proxy);
+}
+
+void PhysicsSystem::MeshVerticesMoved(MeshCollider& collider,
+                                      std::span<const std::uint32_t> indices) {
+    ColliderProxy* proxy = collider._proxy;
+    if (!proxy || proxy->dirty) return;  // not built yet, or rebuilt from the new data anyway
+    if (!_world->RefitMesh(*proxy, indices)) _world->MarkDirty(*proxy);
 }
 
 void PhysicsSystem::BodyEnabled(RigidBody& body) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -14,6 +15,7 @@ namespace engine {
 
 class Collider;
 class Engine;
+class MeshCollider;
 class RigidBody;
 class SceneObject;
 class SpringJoint;
@@ -81,6 +83,7 @@ public:
 
 private:
     friend class Collider;
+    friend class MeshCollider;
     friend class RigidBody;
     friend class SpringJoint;
 
@@ -88,6 +91,7 @@ private:
     void ColliderDisabled(Collider& collider);
     void ColliderDestroyed(Collider& collider);
     void ColliderChanged(Collider& collider);
+    void MeshVerticesMoved(MeshCollider& collider, std::span<const std::uint32_t> indices);
     void BodyEnabled(RigidBody& body);
     void BodyDisabled(RigidBody& body);
     void BodyDestroyed(RigidBody& body);

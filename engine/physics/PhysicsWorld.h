@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -130,6 +131,9 @@ struct PhysicsWorld {
     void DetachFromBody(ColliderProxy& proxy);
     void Forget(ColliderProxy& proxy);
     void Forget(BodyProxy& proxy);
+    /// Refits a built standalone mesh after its collider moved the vertices `indices`; false
+    /// when it must be rebuilt instead.
+    bool RefitMesh(ColliderProxy& proxy, std::span<const std::uint32_t> indices);
     BodyProxy* BodyOf(const SceneObject& object) const;
     BodyProxy* AttachedBody(const ColliderProxy& proxy) const;
 

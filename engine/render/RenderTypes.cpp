@@ -4,6 +4,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DynamicMesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -20,6 +21,7 @@ void RegisterRenderTypes() {
     RegisterType<ParticleSystem>("ParticleSystem");
     RegisterType<WorldText>("WorldText");
     RegisterType<Animator>("Animator");
+    RegisterType<DynamicMesh>("DynamicMesh");
 }
 
 }  // namespace engine
