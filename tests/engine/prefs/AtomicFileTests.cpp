@@ -13,40 +13,15 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/engine/prefs/PrefsFixture.h"
 
 namespace engine::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct DataFolderFixture : ::testing::Test {
-    DataFolderFixture() {
-        folder = fs::temp_directory_path() /
-                 ("wobble-atomic-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        file = folder / "prefs.json";
-    }
-    ~DataFolderFixture() override { fs::remove_all(folder); }
-
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path folder;
-    fs::path file;
-};
+/// The same fresh folder, under a name of its own for these tests.
+class AtomicFile : public PrefsFixture {};
 
 /// The id of a process that has ended and been reaped.
 pid_t EndedProcess() {
@@ -57,7 +32,7 @@ pid_t EndedProcess() {
     return child;
 }
 
-TEST_F(DataFolderFixture, OpeningRemovesOnlyTemporariesNoRunningSaveCanOwn) {
+TEST_F(AtomicFile, OpeningRemovesOnlyTemporariesNoRunningSaveCanOwn) {
     const std::string dead = std::to_string(EndedProcess());
     const std::string self = std::to_string(::getpid());
     const std::string alive = std::to_string(::getppid());  // whoever started the tests
@@ -100,7 +75,7 @@ TEST_F(DataFolderFixture, OpeningRemovesOnlyTemporariesNoRunningSaveCanOwn) {
     EXPECT_EQ(log.Entries().size(), 4u);
 }
 
-TEST_F(DataFolderFixture, SavesLeaveNothingButTheFileAndReplaceItWhole) {
+TEST_F(AtomicFile, SavesLeaveNothingButTheFileAndReplaceItWhole) {
     std::string error;
     for (std::uint64_t save = 1; save <= 3; ++save) {
         const std::string text = "{\"save\": " + std::to_string(save) + "}\n";
@@ -110,7 +85,7 @@ TEST_F(DataFolderFixture, SavesLeaveNothingButTheFileAndReplaceItWhole) {
     EXPECT_EQ(Names(), std::set<std::string>{"prefs.json"});
 }
 
-TEST_F(DataFolderFixture, AFailedRenameRemovesItsTemporary) {
+TEST_F(AtomicFile, AFailedRenameRemovesItsTemporary) {
     // A folder in the file's place cannot be renamed over.
     fs::create_directories(file / "inside");
     std::string error;
@@ -122,7 +97,7 @@ TEST_F(DataFolderFixture, AFailedRenameRemovesItsTemporary) {
 
 /// Two processes saving the same file as fast as they can while this one reads it: every read
 /// finds a whole file, and every save succeeds.
-TEST_F(DataFolderFixture, TwoProcessesSavingOneFileNeverShowAReaderAPartialFile) {
+TEST_F(AtomicFile, TwoProcessesSavingOneFileNeverShowAReaderAPartialFile) {
     const auto writer = [&](const std::string& key) {
         const pid_t child = ::fork();
         if (child != 0) return child;

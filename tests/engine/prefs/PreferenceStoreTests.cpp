@@ -13,43 +13,10 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceSaver.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/engine/prefs/PrefsFixture.h"
 
 namespace engine::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-/// A fresh folder per test, removed afterwards.
-struct PrefsFixture : ::testing::Test {
-    PrefsFixture() {
-        folder = fs::temp_directory_path() /
-                 ("wobble-prefs-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        file = folder / "prefs.json";
-    }
-    ~PrefsFixture() override { fs::remove_all(folder); }
-
-    void Write(const fs::path& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<fs::path> Files() const {
-        std::vector<fs::path> out;
-        for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-    fs::path folder;
-    fs::path file;
-};
 
 TEST_F(PrefsFixture, ValuesSurviveASaveAndAReload) {
     {
