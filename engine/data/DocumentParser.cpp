@@ -72,6 +72,26 @@ std::string_view ReadableTargetName(const FieldInfo& field) {
     return name;
 }
 
+/// The deepest an object tree may be once placed templates are expanded. One file cannot nest
+/// deeper than the JSON depth limit allows, but templates placing templates could stack up
+/// without bound, and building, copying and destroying trees all recurse.
+constexpr std::size_t MAX_OBJECT_DEPTH = 100;
+
+/// Levels of objects in the tree below `root` (1 for a lone object), counted without recursion.
+std::size_t ObjectDepth(const ObjectDesc& root) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const ObjectDesc*, std::size_t>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [object, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        // Past the limit the exact figure does not matter; stop before a huge tree is walked.
+        if (deepest > MAX_OBJECT_DEPTH) break;
+        for (const ObjectDesc& child : object->children) pending.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
+
 /// Walks every object of a description depth first, roots in order: the numbering the builder
 /// uses too.
 template <class Visit>
@@ -136,6 +156,14 @@ public:
         for (std::size_t i = 0; i < objects->size(); ++i)
             if (!ReadObject((*objects)[i], JsonPointerAppend("/objects", i), _doc.roots[i]))
                 return false;
+        for (std::size_t i = 0; i < _doc.roots.size(); ++i) {
+            if (ObjectDepth(_doc.roots[i]) > MAX_OBJECT_DEPTH)
+                return Fail(JsonPointerAppend("/objects", i),
+                            "objects nested more than " + std::to_string(MAX_OBJECT_DEPTH) +
+                                " levels deep, counting the templates placed in them: expected "
+                                "at most " +
+                                std::to_string(MAX_OBJECT_DEPTH) + " levels of objects");
+        }
         return Resolve();
     }
 

@@ -275,6 +275,21 @@ TEST_F(HeadlessRun, AStoredLevelOutOfRangeIsBroughtIntoRangeWithAWarning) {
     }
 }
 
+// The README's example: a level copied at run time carries "(Clone)", placed objects do not.
+TEST_F(HeadlessRun, TheDocumentedPlayerPathMatchesTheLoadedLevel) {
+    HostOptions options = Frames(2);
+    options.watches = {"Levels/Level1(Clone)/Player:Transform.position",
+                       "Levels/Level1(Clone)/Player/Jelly:Transform.localPosition",
+                       "Level/Player:Transform.position"};
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    EXPECT_TRUE(HasLine("1\twatch\tLevels/Level1(Clone)/Player:Transform.position=(0, 0, 0)"))
+        << output;
+    EXPECT_NE(output.find("1\twatch\tLevels/Level1(Clone)/Player/Jelly:Transform.localPosition="),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("Level/Player:"), std::string::npos) << "no such path: no line";
+}
+
 TEST_F(HeadlessRun, WatchesPrintEveryFrameTheirTargetExists) {
     HostOptions options = Frames(2, "0");
     options.watches = {"LevelManager.actualLevelIndex", "Levels:Transform.position"};

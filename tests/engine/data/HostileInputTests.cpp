@@ -18,9 +18,10 @@ std::string Repeat(std::string_view text, int times) {
 }
 
 /// A document with `levels` objects nested as children below one root.
-std::string NestedChildren(int levels) {
-    return R"({"objects": [)" + Repeat(R"({"children": [)", levels) + "{}" + Repeat("]}", levels) +
-           "]}";
+/// `leaf` is the deepest object.
+std::string NestedChildren(int levels, std::string_view leaf = "{}") {
+    return R"({"objects": [)" + Repeat(R"({"children": [)", levels) + std::string(leaf) +
+           Repeat("]}", levels) + "]}";
 }
 
 std::string WithField(std::string_view type, std::string_view fields) {
@@ -143,6 +144,23 @@ TEST(JsonDepth, SixtyFourLevelsAreReadAndOneMoreIsRefused) {
     EXPECT_EQ(error.ToString(),
               "layers.json: nesting too deep at line 1, column 75: expected at "
               "most 64 nested arrays and objects");
+}
+
+TEST(ObjectDepth, TemplatesPlacingTemplatesCannotNestWithoutBound) {
+    RegisterDataTestTypes();
+    ContentLibrary library(FixturePath("none"));
+    // Each file nests 25 levels and places the next at the bottom: 26, 51, 76, 101 levels.
+    for (int k = 0; k < 5; ++k)
+        library.SetDocumentText(
+            "t" + std::to_string(k) + ".json",
+            NestedChildren(25, R"({"template": "t)" + std::to_string(k + 1) + R"(.json"})"));
+    library.SetDocumentText("t5.json", R"({"objects": [{}]})");
+    LoadError error;
+    EXPECT_TRUE(library.ValidateDocument("t2.json", error)) << error.ToString();
+    EXPECT_FALSE(library.ValidateDocument("t0.json", error));
+    EXPECT_EQ(error.ToString(),
+              "t1.json: /objects/0: objects nested more than 100 levels deep, counting the "
+              "templates placed in them: expected at most 100 levels of objects");
 }
 
 TEST(LayerTable, AFileWithoutDefaultOrWithAnUnknownKeyIsRefused) {
