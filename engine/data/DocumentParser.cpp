@@ -39,14 +39,6 @@ bool IsComment(std::string_view key) {
     return IsCommentKey(key);
 }
 
-/// A double as the float a field keeps; false when it lies beyond the float range (the cast
-/// would be undefined, and an infinite position or speed poisons everything it touches).
-bool ToFloat(double value, float& out) {
-    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
-    out = static_cast<float>(value);
-    return true;
-}
-
 constexpr std::string_view FLOAT_RANGE = "a number within the range of a float (about ±3.4e38)";
 
 bool TypeDerivesFrom(const TypeInfo* type, const TypeInfo* base) {
@@ -253,7 +245,7 @@ private:
             if (!json[i].is_number())
                 return Fail(JsonPointerAppend(pointer, i),
                             expected + ", found " + std::string(DescribeJsonType(json[i])));
-            if (!ToFloat(json[i].get<double>(), out[i]))
+            if (!ToFloat(json[i], out[i]))
                 return Fail(JsonPointerAppend(pointer, i), "expected " + std::string(FLOAT_RANGE));
         }
         count = json.size();
@@ -304,8 +296,7 @@ private:
             const std::string p = JsonPointerAppend(pointer, "scale");
             if (it->is_number()) {
                 float uniform = 0.0f;
-                if (!ToFloat(it->get<double>(), uniform))
-                    return Fail(p, "expected " + std::string(FLOAT_RANGE));
+                if (!ToFloat(*it, uniform)) return Fail(p, "expected " + std::string(FLOAT_RANGE));
                 object.scale = glm::vec3(uniform);
             } else if (!ReadVec3(*it, p, "a scale (or one number for all axes)", object.scale)) {
                 return false;
@@ -525,7 +516,7 @@ private:
             case FieldKind::Float: {
                 if (!json.is_number()) return WrongValue(field, type, pointer, "a number", json);
                 float number = 0.0f;
-                if (!ToFloat(json.get<double>(), number))
+                if (!ToFloat(json, number))
                     return Fail(pointer, "expected " + std::string(FLOAT_RANGE) + fieldText);
                 out = number;
                 return true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace engine::data_detail {
@@ -191,6 +192,15 @@ bool ParseJson(std::string_view text, std::string_view fileName, Json& out, Load
 bool ParseJson(std::string_view text, std::string_view fileName, OrderedJson& out,
                LoadError& error) {
     return Parse(text, fileName, out, error);
+}
+
+bool ToFloat(const Json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double number = value.get<double>();
+    if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return false;
+    out = static_cast<float>(number);
+    return true;
 }
 
 std::string_view DescribeJsonType(const Json& value) {

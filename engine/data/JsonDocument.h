@@ -34,6 +34,11 @@ bool ParseJson(std::string_view text, std::string_view fileName, Json& out, Load
 bool ParseJson(std::string_view text, std::string_view fileName, OrderedJson& out,
                LoadError& error);
 
+/// A JSON number as a float; false for anything else and for numbers beyond the float range
+/// (the conversion would be undefined, and an infinite position or speed poisons everything it
+/// touches).
+bool ToFloat(const Json& value, float& out);
+
 /// The JSON type of `value` in the words messages use: "a string", "an array", ...
 std::string_view DescribeJsonType(const Json& value);
 

@@ -6,9 +6,6 @@
 #include <optional>
 #include <string>
 
-#include <cmath>
-#include <limits>
-
 #include "engine/core/JsonPointer.h"
 #include "engine/core/TextFile.h"
 #include "engine/data/JsonDocument.h"
@@ -181,11 +178,9 @@ bool ScriptReader::ReadPosition(const json& value, const std::string& pointer, b
             }
             return Fail(at, std::string("required together with \"") + names[1 - i] + "\"");
         }
-        if (!members[i]->is_number() || !(std::fabs(members[i]->get<double>()) <=
-                                          static_cast<double>(std::numeric_limits<float>::max())))
+        if (!data_detail::ToFloat(*members[i], event.position[i]))
             return Fail(at, std::string("expected a number: ") + meaning[i]);
     }
-    event.position = {x->get<float>(), y->get<float>()};
     event.hasPosition = true;
     return true;
 }

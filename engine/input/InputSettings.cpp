@@ -1,8 +1,6 @@
 // Wobble engine — tuning of the input system, loaded from content/config/input.json.
 #include "engine/input/InputSettings.h"
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "engine/core/JsonPointer.h"
@@ -39,10 +37,8 @@ bool ParseInputSettings(std::string_view text, std::string_view file, InputSetti
     for (const auto& [key, value] : root.items()) {
         const std::string pointer = JsonPointerAppend("", key);
         if (key == "mouseAxisSensitivity") {
-            if (!value.is_number() || !(std::fabs(value.get<double>()) <=
-                                        static_cast<double>(std::numeric_limits<float>::max())))
+            if (!data_detail::ToFloat(value, parsed.mouseAxisSensitivity))
                 return Fail(error, file, pointer, "expected a number");
-            parsed.mouseAxisSensitivity = static_cast<float>(value.get<double>());
         } else if (key == "simulateFingerFromMouse") {
             if (!value.is_boolean()) return Fail(error, file, pointer, "expected true or false");
             parsed.simulateFingerFromMouse = value.get<bool>();
