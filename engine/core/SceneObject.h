@@ -65,6 +65,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// Calls `visit(T&)` for every T GetComponentsInChildren would list, in the same order,
+    /// without building the list (nothing is allocated).
+    template <class T, class Visit>
+    void ForEachComponentInChildren(bool includeInactive, Visit&& visit) const;
     template <class T>
     T* GetComponentInParent() const;
 
@@ -139,13 +143,20 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     return found;
 }
 
+template <class T, class Visit>
+void SceneObject::ForEachComponentInChildren(bool includeInactive, Visit&& visit) const {
+    VisitDepthFirst(includeInactive, [&](const SceneObject& o) {
+        for (const auto& c : o._components)
+            if (!c->IsReleased())
+                if (T* typed = dynamic_cast<T*>(c.get())) visit(*typed);
+        return true;
+    });
+}
+
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    VisitDepthFirst(includeInactive, [&](const SceneObject& o) {
-        for (T* c : o.GetComponents<T>()) out.push_back(c);
-        return true;
-    });
+    ForEachComponentInChildren<T>(includeInactive, [&](T& c) { out.push_back(&c); });
     return out;
 }
 

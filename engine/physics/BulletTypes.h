@@ -81,5 +81,9 @@ struct BulletContext {
 
 /// Builds the collider's shape at the given world scale; null for a shape that cannot be built.
 std::unique_ptr<BulletShape> BuildShape(const Collider& collider, const glm::vec3& scale);
+/// Gives a built shape the dimensions a build at `scale` would give it, in place (the shape
+/// object keeps its address, nothing is allocated). False when the shape cannot be resized so
+/// (a triangle mesh, or a shape of another kind than the collider now asks for): rebuild it.
+bool ResizeShape(BulletShape& built, const Collider& collider, const glm::vec3& scale);
 
 }  // namespace engine

@@ -16,23 +16,34 @@ namespace {
 constexpr float MIN_EXTENT = 1e-4f;
 constexpr float DEFAULT_MARGIN = 0.04f;
 
-std::unique_ptr<btCollisionShape> BuildBox(const BoxCollider& box, const glm::vec3& scale) {
+/// Makes a shape of type T: on the heap when `place` is null, else in the place of `place`, a
+/// shape of exactly type T that is destroyed first. Re-making a shape in place gives the very
+/// shape a fresh build would (same dimensions, same margin) while every pointer to it (the
+/// body, a compound, the broadphase) stays valid, and allocates nothing.
+template <class T, class... Args>
+T* Emplace(btCollisionShape* place, Args... args) {
+    if (!place) return new T(args...);
+    static_cast<T*>(place)->~T();
+    return new (place) T(args...);
+}
+
+btCollisionShape* MakeBox(btCollisionShape* place, const BoxCollider& box, const glm::vec3& scale) {
     const glm::vec3 half = glm::max(0.5f * glm::abs(box.Size() * scale), glm::vec3(MIN_EXTENT));
-    auto shape = std::make_unique<btBoxShape>(ToBullet(half));
+    auto* shape = Emplace<btBoxShape>(place, ToBullet(half));
     // Bullet keeps the margin inside the box; thin track surfaces need a thinner one.
     shape->setMargin(std::min(DEFAULT_MARGIN, 0.5f * std::min({half.x, half.y, half.z})));
     return shape;
 }
 
-std::unique_ptr<btCollisionShape> BuildSphere(const SphereCollider& sphere,
-                                              const glm::vec3& scale) {
+btCollisionShape* MakeSphere(btCollisionShape* place, const SphereCollider& sphere,
+                             const glm::vec3& scale) {
     const glm::vec3 s = glm::abs(scale);
     const float radius = std::max(sphere.Radius() * std::max({s.x, s.y, s.z}), MIN_EXTENT);
-    return std::make_unique<btSphereShape>(radius);
+    return Emplace<btSphereShape>(place, radius);
 }
 
-std::unique_ptr<btCollisionShape> BuildCapsule(const CapsuleCollider& capsule,
-                                               const glm::vec3& scale) {
+btCollisionShape* MakeCapsule(btCollisionShape* place, const CapsuleCollider& capsule,
+                              const glm::vec3& scale) {
     const glm::vec3 s = glm::abs(scale);
     const int axis = static_cast<int>(capsule.Direction());
     const float across = axis == 0   ? std::max(s.y, s.z)
@@ -43,13 +54,13 @@ std::unique_ptr<btCollisionShape> BuildCapsule(const CapsuleCollider& capsule,
     const float cylinder = std::max(height - 2.0f * radius, 0.0f);
     switch (capsule.Direction()) {
         case CapsuleAxis::X:
-            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            return Emplace<btCapsuleShapeX>(place, radius, cylinder);
         case CapsuleAxis::Z:
-            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            return Emplace<btCapsuleShapeZ>(place, radius, cylinder);
         case CapsuleAxis::Y:
             break;
     }
-    return std::make_unique<btCapsuleShape>(radius, cylinder);
+    return Emplace<btCapsuleShape>(place, radius, cylinder);
 }
 
 bool BuildMesh(const MeshCollider& mesh, const glm::vec3& scale, BulletShape& out) {
@@ -102,13 +113,15 @@ std::unique_ptr<BulletShape> BuildShape(const Collider& collider, const glm::vec
     auto built = std::make_unique<BulletShape>();
     switch (collider.Shape()) {
         case ColliderShape::Box:
-            built->shape = BuildBox(static_cast<const BoxCollider&>(collider), scale);
+            built->shape.reset(MakeBox(nullptr, static_cast<const BoxCollider&>(collider), scale));
             break;
         case ColliderShape::Sphere:
-            built->shape = BuildSphere(static_cast<const SphereCollider&>(collider), scale);
+            built->shape.reset(
+                MakeSphere(nullptr, static_cast<const SphereCollider&>(collider), scale));
             break;
         case ColliderShape::Capsule:
-            built->shape = BuildCapsule(static_cast<const CapsuleCollider&>(collider), scale);
+            built->shape.reset(
+                MakeCapsule(nullptr, static_cast<const CapsuleCollider&>(collider), scale));
             break;
         case ColliderShape::Mesh:
             if (!BuildMesh(static_cast<const MeshCollider&>(collider), scale, *built))
@@ -116,6 +129,33 @@ std::unique_ptr<BulletShape> BuildShape(const Collider& collider, const glm::vec
             break;
     }
     return built;
+}
+
+bool ResizeShape(BulletShape& built, const Collider& collider, const glm::vec3& scale) {
+    btCollisionShape* shape = built.shape.get();
+    if (!shape) return false;
+    switch (collider.Shape()) {
+        case ColliderShape::Box:
+            if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+            MakeBox(shape, static_cast<const BoxCollider&>(collider), scale);
+            return true;
+        case ColliderShape::Sphere:
+            if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+            MakeSphere(shape, static_cast<const SphereCollider&>(collider), scale);
+            return true;
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE ||
+                static_cast<btCapsuleShape*>(shape)->getUpAxis() !=
+                    static_cast<int>(capsule.Direction()))
+                return false;
+            MakeCapsule(shape, capsule, scale);
+            return true;
+        }
+        case ColliderShape::Mesh:
+            break;  // its triangles are scaled into its own vertex data: rebuilt
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -233,7 +233,7 @@ void PhysicsWorld::RebuildDirty() {
         ColliderProxy* proxy = dirtyColliders[i];
         if (!proxy->dirty) continue;
         proxy->dirty = false;
-        RebuildCollider(*proxy);
+        if (!Refit(*proxy)) RebuildCollider(*proxy);
     }
     dirtyColliders.clear();
     // A collider rebuild can hand a collider to a body (or take it away).
@@ -409,6 +409,81 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     proxy.lastPosition = proxy.transform->Position();
 }
 
+void PhysicsWorld::ForgetContactsOf(btCollisionObject& object) {
+    if (btBroadphaseProxy* handle = object.getBroadphaseHandle())
+        bullet->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+            handle, bullet->world.getDispatcher());
+}
+
+bool PhysicsWorld::Rescale(ColliderProxy& proxy, const glm::vec3& scale) {
+    if (proxy.dirty || proxy.body || !proxy.inWorld || !proxy.object || !proxy.shape) return false;
+    if (!ResizeShape(*proxy.shape, *proxy.collider, scale)) return false;
+    proxy.builtScale = scale;
+    btCollisionObject& object = *proxy.object->object;
+    object.setWorldTransform(ColliderPose(*proxy.transform, *proxy.collider, scale));
+    ForgetContactsOf(object);
+    bullet->world.updateSingleAabb(&object);
+    return true;
+}
+
+bool PhysicsWorld::Refit(ColliderProxy& proxy) {
+    const Collider& collider = *proxy.collider;
+    if (!proxy.enabled || !proxy.shape || collider.IsTrigger() != proxy.builtTrigger) return false;
+    BodyProxy* body = collider.Shape() != ColliderShape::Mesh ? BodyOf(*proxy.owner) : nullptr;
+    if (body != proxy.body) return false;  // joins or leaves a body
+    if (body) return Rescale(*body, body->transform->LossyScale());
+    if ((AttachedBody(proxy) != nullptr) != proxy.builtUnderBody) return false;
+    return Rescale(proxy, proxy.transform->LossyScale());
+}
+
+bool PhysicsWorld::Rescale(BodyProxy& proxy, const glm::vec3& scale) {
+    if (proxy.dirty || !proxy.inWorld || !proxy.object) return false;
+    for (const ColliderProxy* c : proxy.solids)
+        if (c->dirty || !c->shape) return false;
+    for (const ColliderProxy* c : proxy.triggers)
+        if (c->dirty || !c->shape || !c->object) return false;
+    // Resize everything or nothing: check that every shape can be resized before the first is.
+    for (ColliderProxy* c : proxy.solids)
+        if (!ResizeShape(*c->shape, *c->collider, scale)) return false;
+    for (ColliderProxy* c : proxy.triggers)
+        if (!ResizeShape(*c->shape, *c->collider, scale)) return false;
+    proxy.builtScale = scale;
+    btCompoundShape* compound = proxy.object->compound.get();
+    for (std::size_t i = 0; i < proxy.solids.size(); ++i) {
+        ColliderProxy& c = *proxy.solids[i];
+        c.builtScale = scale;
+        if (compound) {
+            const btTransform local(btQuaternion::getIdentity(),
+                                    ToBullet(c.collider->Center() * scale));
+            compound->updateChildTransform(static_cast<int>(i), local, false);
+        }
+    }
+    if (compound) compound->recalculateLocalAabb();
+    if (proxy.solids.size() == 1)
+        proxy.shapeOffset = proxy.solids.front()->collider->Center() * scale;
+    btRigidBody* rigid = proxy.object->Rigid();
+    if (proxy.dynamic) {
+        const float mass = std::max(proxy.body->_mass, MIN_MASS);
+        btVector3 inertia = btVector3(1, 1, 1) * (0.4f * mass);
+        if (!proxy.solids.empty()) rigid->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        rigid->setMassProps(mass, inertia);
+        rigid->updateInertiaTensor();
+    }
+    const btTransform pose = BodyPose(*proxy.transform, proxy.shapeOffset);
+    rigid->setWorldTransform(pose);
+    if (proxy.dynamic) rigid->setInterpolationWorldTransform(pose);
+    ForgetContactsOf(*rigid);
+    for (ColliderProxy* trigger : proxy.triggers) {
+        trigger->builtScale = scale;
+        btCollisionObject& object = *trigger->object->object;
+        object.setWorldTransform(ColliderPose(*proxy.transform, *trigger->collider, scale));
+        ForgetContactsOf(object);
+    }
+    // As after a rebuild: the body starts from where it is now, not from a move.
+    proxy.lastPosition = proxy.transform->Position();
+    return true;
+}
+
 void PhysicsWorld::Forget(ColliderProxy& proxy) {
     FlushPairsOf(proxy);
     RemoveFromWorld(proxy);
@@ -470,8 +545,12 @@ void PhysicsWorld::SyncTransforms() {
         movedTransforms.push_back(entry.transform);
         const glm::vec3 scale = entry.transform->LossyScale();
         // A moved collider may have been re-parented under a body or away from one.
-        if (scale != proxy.builtScale || (AttachedBody(proxy) != nullptr) != proxy.builtUnderBody) {
+        if ((AttachedBody(proxy) != nullptr) != proxy.builtUnderBody) {
             MarkDirty(proxy);  // rebuilt below, after the loop
+            continue;
+        }
+        if (scale != proxy.builtScale) {
+            if (!Rescale(proxy, scale)) MarkDirty(proxy);
             continue;
         }
         btCollisionObject* object = proxy.object->object.get();
@@ -483,8 +562,14 @@ void PhysicsWorld::SyncTransforms() {
         if (!body->inWorld) continue;
         if (body->transform->HasChanged()) {
             movedTransforms.push_back(body->transform);
-            if (body->transform->LossyScale() != body->builtScale) {
-                MarkDirty(*body);
+            const glm::vec3 scale = body->transform->LossyScale();
+            if (scale != body->builtScale) {
+                // A growing or melting body keeps its Bullet body and broadphase proxy.
+                if (Rescale(*body, scale)) {
+                    PushBodyState(*body);
+                } else {
+                    MarkDirty(*body);
+                }
                 continue;
             }
             btRigidBody* rigid = body->object->Rigid();
@@ -863,6 +948,18 @@ void PhysicsSystem::ColliderDisabled(Collider& collider) {
 
 void PhysicsSystem::ColliderDestroyed(Collider& collider) {
     if (ColliderProxy* proxy = collider._proxy) _world->Forget(*proxy);
+}
+
+void PhysicsSystem::ReserveContacts(int pairs) {
+    auto& records = _world->pairs;
+    const std::size_t wanted = static_cast<std::size_t>(std::max(pairs, 0));
+    if (records.size() >= wanted) return;
+    records.resize(wanted);
+    // A Bullet manifold holds at most four points; a pair sees them from both sides.
+    for (PairRecord& pair : records) {
+        pair.contactsA.reserve(4);
+        pair.contactsB.reserve(4);
+    }
 }
 
 void PhysicsSystem::ColliderChanged(Collider& collider) {

@@ -80,6 +80,9 @@ public:
     const PhysicsSettings& Settings() const;
     void SetGravity(const glm::vec3& gravity);
     const PhysicsStepStats& LastStepStats() const;
+    /// Makes room for `pairs` colliders touching at once (contact points included), so the
+    /// contacts of a running level need no allocation; a level calls it when it loads.
+    void ReserveContacts(int pairs);
 
 private:
     friend class Collider;

@@ -26,6 +26,9 @@ class Transform;
 struct BulletShape;    ///< a built collision shape (and, for meshes, its triangle data)
 struct BulletObject;   ///< a btCollisionObject, or a btRigidBody with its compound shape
 struct BulletContext;  ///< the Bullet world and its helpers
+}  // namespace engine
+class btCollisionObject;
+namespace engine {
 
 /// What a Bullet collision object's user pointer names.
 struct PhysicsHandle {
@@ -126,6 +129,16 @@ struct PhysicsWorld {
     void RebuildDirty();
     void RebuildCollider(ColliderProxy& proxy);
     void RebuildBody(BodyProxy& proxy);
+    /// A scale change without a rebuild: the shapes are resized in place and the Bullet objects
+    /// and broadphase proxies stay. False when only a rebuild can follow the change.
+    bool Rescale(ColliderProxy& proxy, const glm::vec3& scale);
+    bool Rescale(BodyProxy& proxy, const glm::vec3& scale);
+    /// A collider whose dimensions changed (size, radius, height, centre), refitted in place
+    /// when it stays what it was built as (same kind, trigger or not, same body).
+    bool Refit(ColliderProxy& proxy);
+    /// Drops the contact state of an object whose shape changed, as taking it out of the world
+    /// and putting it back would, so its contacts start afresh at the next detection.
+    void ForgetContactsOf(btCollisionObject& object);
     void RemoveFromWorld(ColliderProxy& proxy);
     void RemoveFromWorld(BodyProxy& proxy);
     void DetachFromBody(ColliderProxy& proxy);

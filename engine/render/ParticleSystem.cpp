@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -17,6 +18,18 @@ namespace {
 
 constexpr glm::vec3 GRAVITY{0.0f, -9.81f, 0.0f};
 
+std::uint64_t HashText(std::string_view text, std::uint64_t hash) {
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return hash;
+}
+
+/// The FNV-1a hash of the object's path ("Root/Child/Leaf"), from its names in place, so
+/// seeding allocates no path text.
+std::uint64_t HashPath(const Transform& transform, std::uint64_t hash) {
+    if (const Transform* parent = transform.Parent()) hash = HashText("/", HashPath(*parent, hash));
+    return HashText(transform.Owner().Name(), hash);
+}
+
 }  // namespace
 
 template <class Action>
@@ -27,8 +40,7 @@ void ParticleSystem::ForEachSystem(bool withChildren, Action&& action) {
     }
     // Includes inactive children: an effect hierarchy plays as one whether or not its parts
     // are shown at the moment.
-    for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>(true))
-        action(*system);
+    Owner().ForEachComponentInChildren<ParticleSystem>(true, action);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -90,9 +102,7 @@ void ParticleSystem::SeedIfNeeded() {
     }
     // The object's path and the frame it first emits in: the same in every run of the same
     // input, and independent of which other engines or objects exist in the process.
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : Owner().Path())
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    std::uint64_t hash = HashPath(Owner().GetTransform(), 0xcbf29ce484222325ULL);
     hash ^= static_cast<std::uint64_t>(GetTime().frameCount) * 0x9e3779b97f4a7c15ULL;
     _random.Seed(hash);
 }
@@ -230,6 +240,9 @@ void ParticleSystem::RunStopAction() {
 }
 
 void ParticleSystem::OnEnable() {
+    // Room for every particle it may hold is made while the level loads, not at its first
+    // burst in the middle of a run.
+    if (_maxParticles > 0) _particles.reserve(static_cast<std::size_t>(_maxParticles));
     if (_playOnAwake && !_playing && !_paused) PlayOne();
 }
 

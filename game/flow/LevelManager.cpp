@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/core/TextFormat.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/flow/GameEvents.h"
 
 namespace tz::vesk::game {
@@ -59,6 +61,7 @@ void LevelManager::LoadLevel(int levelIndex) {
         return;
     }
 
+    ReserveRunCapacity(engine);
     engine::SceneObject* parent = levelParent.Get();
     engine::SceneObject& copy =
         engine.Instantiate(*prefab, parent ? &parent->GetTransform() : nullptr);
@@ -69,6 +72,16 @@ void LevelManager::LoadLevel(int levelIndex) {
     if (level) level->ActivateLevel();
 
     StartRoutine(PublishLevelLoadedNextFrame(levelIndex));
+}
+
+void LevelManager::ReserveRunCapacity(engine::Engine& engine) {
+    // A run starts its tweens, sequences and contacts in bursts (the first growth contact alone
+    // starts dozens); making room while the level loads keeps the running level from
+    // allocating. More may run: the pools then grow.
+    if (auto* tweens = engine.GetSystem<engine::TweenSystem>())
+        tweens->SetCapacity(RUN_TWEEN_CAPACITY, RUN_SEQUENCE_CAPACITY);
+    if (auto* physics = engine.GetSystem<engine::PhysicsSystem>())
+        physics->ReserveContacts(RUN_CONTACT_CAPACITY);
 }
 
 engine::Routine LevelManager::PublishLevelLoadedNextFrame(int levelIndex) {

@@ -67,6 +67,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    static constexpr int RUN_TWEEN_CAPACITY = 1000;
+    static constexpr int RUN_SEQUENCE_CAPACITY = 256;
+    static constexpr int RUN_CONTACT_CAPACITY = 64;
+    static void ReserveRunCapacity(engine::Engine& engine);
     static engine::Routine PublishLevelLoadedNextFrame(int levelIndex);
     static void StoreProgress(int levelIndex);
 

@@ -173,6 +173,10 @@ private:
     bool _isCollidingNeg = true;  ///< armed: the next "Negative" report starts shrinking
     float _changeZ = 0.001f;      ///< local z shift of every step
     int _level = 1;               ///< Kg
+    /// The level and label the label text was last written for: the text is formatted only
+    /// when either changes, so a running level writes no label text (and allocates none).
+    int _shownLevel = 0;
+    engine::ObjectId _shownLabel;
     bool _isLevelEnd = false;
     int _multiplier = 1;
     engine::Sequence _scaleUpLoop;

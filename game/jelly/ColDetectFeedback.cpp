@@ -1,6 +1,9 @@
 // Wobble — the jelly body's feedback: the weight label, its colours and pops, the effects that
 // follow the body's size, the haptic gate and the bus requests.
+#include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -30,9 +33,15 @@ struct ColDetect::PopStep {
 
 void ColDetect::OnLateUpdate() {
     if (_isDestroyed) return;
-    // Rebuilt every frame, although the level changes only when a step recomputes it.
-    if (engine::WorldText* label = LevelUpText.Get())
-        label->SetText(engine::Format("{0} Kg", _level));
+    engine::WorldText* label = LevelUpText.Get();
+    if (!label || (label->Id() == _shownLabel && _level == _shownLevel)) return;
+    // "<level> Kg" fits the string's inline buffer, so writing it allocates nothing.
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof(text) - 3, _level).ptr;
+    std::memcpy(end, " Kg", 3);
+    label->SetText(std::string(text, static_cast<std::size_t>(end + 3 - text)));
+    _shownLabel = label->Id();
+    _shownLevel = _level;
 }
 
 void ColDetect::ChangeKGTextColor(const engine::Color& targetColor) {

@@ -1,0 +1,137 @@
+// The game as it runs: one frame of each shipped level mid-run (headless, every system, the
+// scripted press that starts the run), with the heap allocations of the measured frames counted.
+//
+// The levels are the ones the game's LevelManager lists in the content, so a level added there
+// is measured without touching this file.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/src/GameRuntime.h"
+#include "bench/common/AllocationCounter.h"
+#include "engine/core/Log.h"
+#include "game/flow/LevelManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Frames of a run that are measured: from shortly after the press that starts the run (frame 10
+// of the script) until before the shortest shipped level ends (the first melts away at about
+// frame 550). In between the jelly crosses growth and melt strips, grows, melts and sways.
+constexpr int kFirstMeasuredFrame = 20;
+constexpr int kLastMeasuredFrame = 520;
+constexpr float kFrame = 1.0f / 60.0f;
+
+fs::path DataFolderFor(int level) {
+    return fs::temp_directory_path() /
+           ("wobble-level-bench-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+}
+
+/// One headless game playing one level from its start, as `wobble --headless --scene 1
+/// --input content/input/press.json` with the level stored as the current one.
+class RunningLevel {
+public:
+    explicit RunningLevel(int level) : _dataDir(DataFolderFor(level)) {
+        fs::remove_all(_dataDir);
+        fs::create_directories(_dataDir);
+        std::ofstream(_dataDir / "prefs.json") << "{\"CurrentLevel\": " << level << "}";
+        app::HostOptions options;
+        options.headless = true;
+        options.dataDir = _dataDir;
+        options.scene = "1";
+        options.inputFile = fs::path(WOBBLE_CONTENT_DIR) / "input" / "press.json";
+        _runtime = std::make_unique<app::GameRuntime>(options);
+        std::string error;
+        if (!_runtime->Prepare(error) || !_runtime->LoadFirstScene(error)) {
+            _error = error;
+            _runtime.reset();
+        }
+    }
+    ~RunningLevel() {
+        _runtime.reset();
+        std::error_code ec;
+        fs::remove_all(_dataDir, ec);
+    }
+
+    bool Ok() const { return _runtime != nullptr; }
+    const std::string& Error() const { return _error; }
+    void Tick() {
+        _runtime->Engine().Tick(kFrame);
+        ++_frame;
+    }
+    int Frame() const { return _frame; }
+    engine::Engine& Engine() { return _runtime->Engine(); }
+
+private:
+    fs::path _dataDir;
+    std::unique_ptr<app::GameRuntime> _runtime;
+    std::string _error;
+    int _frame = 0;
+};
+
+/// The number of levels the game's level list holds.
+int ShippedLevelCount() {
+    RunningLevel probe(0);
+    if (!probe.Ok()) return 0;
+    for (int i = 0; i < 3; ++i) probe.Tick();
+    const auto* manager = probe.Engine().FindFirstObjectOfType<tz::vesk::game::LevelManager>(true);
+    return manager ? manager->TotalLevels() : 0;
+}
+
+void LevelFrame(benchmark::State& state, int level) {
+    std::unique_ptr<RunningLevel> run;
+    const auto start = [&] {
+        run = std::make_unique<RunningLevel>(level);
+        if (!run->Ok()) return false;
+        while (run->Frame() < kFirstMeasuredFrame) run->Tick();
+        return true;
+    };
+    if (!start()) {
+        state.SkipWithError(run->Error().c_str());
+        return;
+    }
+    const bool trace = bench::AllocationTraceRequested();
+    std::uint64_t allocations = 0;
+    std::int64_t framesWithAllocations = 0;
+    for (auto _ : state) {
+        if (run->Frame() >= kLastMeasuredFrame) {
+            state.PauseTiming();
+            start();
+            state.ResumeTiming();
+        }
+        const std::uint64_t before = bench::AllocationCount();
+        if (trace) bench::TraceAllocations(true);
+        run->Tick();
+        if (trace) bench::TraceAllocations(false);
+        const std::uint64_t made = bench::AllocationCount() - before;
+        allocations += made;
+        framesWithAllocations += made ? 1 : 0;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The game's log lines (haptics, growth steps) would measure the terminal, not the game.
+    engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    app::RegisterAllTypes();
+    const int levels = ShippedLevelCount();
+    for (int level = 0; level < levels; ++level) {
+        benchmark::RegisterBenchmark(("LevelFrame/level" + std::to_string(level + 1)).c_str(),
+                                     [level](benchmark::State& state) { LevelFrame(state, level); })
+            ->Iterations(4 * (kLastMeasuredFrame - kFirstMeasuredFrame))
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return levels > 0 ? 0 : 1;
+}
