@@ -16,3 +16,12 @@ if(WOBBLE_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(wobble_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
+# ThreadSanitizer cannot share a build with AddressSanitizer; the tsan preset checks the code
+# that runs on the deform worker.
+if(WOBBLE_TSAN)
+    if(WOBBLE_SANITIZE)
+        message(FATAL_ERROR "WOBBLE_TSAN and WOBBLE_SANITIZE cannot be combined")
+    endif()
+    target_compile_options(wobble_sanitize INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(wobble_sanitize INTERFACE -fsanitize=thread)
+endif()
