@@ -2,6 +2,7 @@
 #include "framework/FrameworkTypes.h"
 
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/UiTypes.h"
 #include "framework/analytic/BaseAnalyticManager.h"
 #include "framework/app/BaseAppManager.h"
 #include "framework/core/BaseManager.h"
@@ -9,10 +10,13 @@
 #include "framework/core/netBanner.h"
 #include "framework/core/netInter.h"
 #include "framework/core/netReward.h"
+#include "framework/extends/CustomToggle.h"
 #include "framework/game/BaseGameManager.h"
 #include "framework/ui/BasePresenter.h"
 #include "framework/ui/BaseUIManager.h"
 #include "framework/ui/BaseView.h"
+#include "framework/utility/AppVersionText.h"
+#include "framework/utility/WrapperSprite.h"
 
 namespace tz::vesk::framework {
 
@@ -30,6 +34,12 @@ void RegisterFrameworkTypes() {
     engine::RegisterType<::netInter>("netInter");
     engine::RegisterType<::netReward>("netReward");
     engine::RegisterType<core::ServiceAdvertisement>("ServiceAdvertisement");
+
+    engine::RegisterUiTypes();  // the bases of the UI controls below
+    engine::RegisterType<extends::CustomToggle>("CustomToggle");
+    engine::RegisterType<utility::AppVersionText>("AppVersionText");
+    engine::RegisterType<utility::AppVersionLabel>("AppVersionLabel");
+    engine::RegisterType<utility::WrapperSprite>("WrapperSprite");
 }
 
 }  // namespace tz::vesk::framework

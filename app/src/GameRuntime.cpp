@@ -24,6 +24,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/DesktopAnalytics.h"
 #include "engine/services/DesktopHaptics.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "framework/config/AppConfig.h"
 
@@ -125,6 +126,8 @@ bool GameRuntime::Prepare(std::string& error) {
         }
         input.SetBackend(std::make_unique<engine::ScriptedInputBackend>(std::move(script)));
     }
+    // After the input system: the UI takes the screen size from it in the same phase.
+    engine::UiSystem::Of(*_engine);
 
     _analytics = std::make_unique<engine::DesktopAnalytics>(_dataDir);
     engine::Services::Provide<engine::Analytics>(_analytics.get());

@@ -6,8 +6,12 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelTimerDebug.h"
-#include "game/flow/RunEndStandIn.h"
 #include "game/flow/StartupSceneLoader.h"
+#include "game/flow/managers/AppInitializer.h"
+#include "game/flow/managers/AppManager.h"
+#include "game/flow/managers/GameManager.h"
+#include "game/jelly/ColDetect.h"
+#include "game/ui/UiManager.h"
 
 namespace tz::vesk::game {
 
@@ -17,7 +21,10 @@ void RegisterFlowTypes() {
     engine::RegisterType<LevelTimerDebug>("LevelTimerDebug");
     engine::RegisterType<::GameManager>("GameManager");
     engine::RegisterType<StartupSceneLoader>("StartupSceneLoader");
-    engine::RegisterType<RunEndStandIn>("RunEndStandIn");
+    // The framework-side managers: their bases are registered by RegisterFrameworkTypes.
+    engine::RegisterType<AppManager>("AppManager");
+    engine::RegisterType<GameManager>("tz.vesk.game.GameManager");
+    engine::RegisterType<AppInitializer>("AppInitializer");
 }
 
 }  // namespace tz::vesk::game

@@ -3,7 +3,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "game/flow/LevelManager.h"
+#include "game/jelly/ColDetect.h"
+#include "game/ui/UiManager.h"
 
 void GameManager::OnCreate() {
     if (instance) {
@@ -14,8 +17,19 @@ void GameManager::OnCreate() {
     GetEngine().DontDestroyOnLoad(Owner());
 }
 
-void GameManager::AssignColDetect(ColDetect* /*cd*/) {
-    // The UI manager's jelly-body field is filled here once the UI manager exists.
+void GameManager::AssignColDetect(ColDetect* cd) {
+    tz::vesk::game::UiManager* ui = UiManager.Get();
+    if (!ui) ui = tz::vesk::game::UiManager::Instance();
+    if (ui) ui->_coldetect = cd;
+}
+
+engine::Camera* GameManager::MainCamera() {
+    engine::Camera* camera = mainCamera.Get();
+    if (!camera || camera->IsDestroying()) {
+        camera = engine::Camera::Main(GetEngine());
+        mainCamera = camera;
+    }
+    return camera;
 }
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& type) {

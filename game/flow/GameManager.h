@@ -8,33 +8,45 @@
 
 class ColDetect;
 
+namespace engine {
+class Camera;
+}
+
 namespace tz::vesk::game {
 class LevelManager;
-}
+class UiManager;
+}  // namespace tz::vesk::game
 
 /// One instance per run: the first one created registers itself in `instance` and survives scene
 /// loads; a later one destroys its own scene object. An instance whose object was destroyed counts
 /// as absent, and the next one created takes its place.
 ///
-/// The UI manager and the camera are typed as plain components until their modules land.
+/// The main camera rides on each level's camera rig, so it changes with every level: `mainCamera`
+/// is whatever the data set as long as that camera lives, and otherwise the scene's current main
+/// camera (Camera::Main), looked up when it is asked for.
 class GameManager : public engine::Component {
 public:
     /// The registered instance; null before the first one is created or once it is destroyed.
     static GameManager* Instance() { return instance.Get(); }
 
-    /// Hands the jelly body to the UI manager. Without a UI manager there is nobody to give it to.
+    /// Hands the jelly body to the UI manager (its `_coldetect`). Without a UI manager in the
+    /// data, the registered one takes it; without any there is nobody to give it to.
     void AssignColDetect(ColDetect* cd);
+
+    /// The live main camera of the running level (also stored in `mainCamera`); null when the
+    /// scene has none.
+    engine::Camera* MainCamera();
 
     static void Reflect(engine::TypeBuilder<GameManager>& type);
 
     static inline engine::Ref<GameManager> instance;
 
-    engine::Ref<engine::Component> mainCamera;  ///< the scene's main camera
+    engine::Ref<engine::Camera> mainCamera;  ///< the scene's main camera
 
 protected:
     void OnCreate() override;
 
 private:
     engine::Ref<tz::vesk::game::LevelManager> levelManager;  ///< kept for the scene; unused
-    engine::Ref<engine::Component> UiManager;
+    engine::Ref<tz::vesk::game::UiManager> UiManager;
 };

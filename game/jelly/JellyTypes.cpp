@@ -2,6 +2,7 @@
 #include "game/jelly/JellyTypes.h"
 
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/UiTypes.h"
 #include "game/flow/SoundManager.h"
 #include "game/jelly/CameraTrigger.h"
 #include "game/jelly/ColDetect.h"
@@ -11,6 +12,8 @@
 namespace tz::vesk::game {
 
 void RegisterJellyTypes() {
+    // The play-start component drives a UI button, and the jelly template carries it.
+    engine::RegisterUiTypes();
     engine::RegisterType<ColDetect>("ColDetect");
     engine::RegisterType<RaycastFollower>("RaycastFollower");
     engine::RegisterType<::Joint>("Joint");

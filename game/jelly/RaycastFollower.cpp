@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/jelly/AnalyticsLevelName.h"
@@ -23,8 +24,7 @@ constexpr const char* LEVEL_KEY = "Level";
 }  // namespace
 
 void RaycastFollower::OnStart() {
-    if (GameManager* manager = GameManager::Instance())
-        Cam = engine::RefCast<engine::Camera>(manager->mainCamera);
+    if (GameManager* manager = GameManager::Instance()) Cam = manager->MainCamera();
     GetEngine().SetTargetFrameRate(60);
     GameEvents::OnGameOver.Add<&RaycastFollower::OnRunEnded>(*this);
     GameEvents::OnLevelSuccess.Add<&RaycastFollower::OnRunEnded>(*this);
@@ -45,7 +45,7 @@ void RaycastFollower::OnPlayButtonClick() {
         analytics->ProgressionEvent(engine::ProgressionStatus::Start,
                                     tz::vesk::game::AnalyticsLevelName(level));
     _isStart = true;
-    if (engine::Component* button = PlayButton.Get()) button->Owner().SetActive(false);
+    if (engine::Button* button = PlayButton.Get()) button->Owner().SetActive(false);
     GameEvents::InvokeGameStart();
 }
 

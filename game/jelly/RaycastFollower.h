@@ -8,6 +8,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 
 /// On the player's collider object (tagged "Player"). Hazards and pickups that detect that
 /// collider reach the jelly body through `target`.
@@ -32,8 +33,8 @@ public:
 
     static void Reflect(engine::TypeBuilder<RaycastFollower>& type);
 
-    /// The play button, typed plainly until the UI widgets exist; its object is hidden on click.
-    engine::Ref<engine::Component> PlayButton;
+    /// The play button; its object is hidden on click.
+    engine::Ref<engine::Button> PlayButton;
     /// The node that carries the jelly body.
     engine::Ref<engine::SceneObject> target;
     /// The scene's main camera, taken from the GameManager at start; nothing reads it.

@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRaycast.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/jelly/ColDetect.h"
@@ -144,10 +146,13 @@ bool SimpleSplinePlayer::IsPointerOverUi() const {
     } else {
         return false;
     }
-    // First the touch library's own test; then the UI event system's and the walk over the
-    // screen-space canvases, which answer once the UI layer is there.
+    // First the touch library's own test, then the event system's view of the mouse pointer,
+    // then the walk over the screen-space canvases.
     if (input->IsPointOverUi(point)) return true;
-    return false;
+    if (const engine::EventSystem* events = engine::EventSystem::Current(GetEngine());
+        events && events->IsPointerOverGameObject())
+        return true;
+    return engine::CanvasWalkHit(GetEngine(), point);
 }
 
 void SimpleSplinePlayer::PressSwayBody() {

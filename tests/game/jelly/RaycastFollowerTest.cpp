@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -70,7 +72,7 @@ protected:
         body = player.AddComponent<engine::RigidBody>();
         body->SetUseGravity(false);
         auto* follower = player.AddComponent<RaycastFollower>();
-        follower->PlayButton = &button.GetTransform();
+        follower->PlayButton = button.AddComponent<engine::Button>();
         follower->target = &player;
         const engine::TypeInfo& type = follower->Type();
         *static_cast<engine::Ref<engine::RigidBody>*>(type.FindField("_rb")->address(*follower)) =

@@ -1,0 +1,81 @@
+// Wobble engine — the root of a UI tree.
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+Camera* Canvas::WorldCamera() const {
+    return _worldCamera.Get();
+}
+
+void Canvas::SetWorldCamera(Camera* camera) {
+    _worldCamera = camera;
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+        if (t->Owner().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+bool Canvas::IsScreenSpaceUsable() const {
+    if (_renderMode == RenderMode::ScreenSpaceOverlay) return true;
+    return _renderMode == RenderMode::ScreenSpaceCamera && _worldCamera.Get() != nullptr;
+}
+
+glm::vec2 Canvas::Screen() const {
+    const UiSystem* ui = UiSystem::Find(GetEngine());
+    return ui ? ui->ScreenSize() : UiSystem::DEFAULT_SCREEN;
+}
+
+float Canvas::ScaleFactor() const {
+    if (_renderMode == RenderMode::WorldSpace) return 1.0f;
+    const CanvasScaler* scaler = Owner().GetComponent<CanvasScaler>();
+    return scaler ? scaler->ScaleFactorFor(Screen()) : 1.0f;
+}
+
+UiRect Canvas::ScreenRect() const {
+    const glm::vec2 size = Screen() / ScaleFactor();
+    return {-size * 0.5f, size};
+}
+
+UiRect Canvas::RootRect() const {
+    const CanvasScaler* scaler = Owner().GetComponent<CanvasScaler>();
+    const UiSystem* ui = UiSystem::Find(GetEngine());
+    if (!scaler || !scaler->UseSafeArea() || !ui) return ScreenRect();
+    const float scale = ScaleFactor();
+    const UiRect safe = ui->SafeArea();
+    return {(safe.min - ui->ScreenSize() * 0.5f) / scale, safe.size / scale};
+}
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint, bool* ok) const {
+    // A screen-space camera canvas lies on a plane that exactly fills its camera's view, so the
+    // mapping through the camera is the overlay's one.
+    if (ok) *ok = IsScreenSpaceUsable();
+    return (screenPoint - Screen() * 0.5f) / ScaleFactor();
+}
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
+    return canvasPoint * ScaleFactor() + Screen() * 0.5f;
+}
+
+void Canvas::OnEnable() {
+    UiSystem::Of(GetEngine()).Register(*this);
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = UiSystem::Find(GetEngine())) ui->Unregister(*this);
+}
+
+void Canvas::Reflect(TypeBuilder<Canvas>& type) {
+    type.Field<&Canvas::_renderMode>("_renderMode")
+        .Field<&Canvas::_worldCamera>("_worldCamera")
+        .Field<&Canvas::_sortingOrder>("_sortingOrder");
+}
+
+}  // namespace engine

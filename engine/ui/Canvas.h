@@ -1,0 +1,71 @@
+// Wobble engine — the root of a UI tree: how it maps to the screen and in which order it draws.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+class Camera;
+
+enum class RenderMode : int {
+    /// Drawn over everything, mapped straight onto the screen.
+    ScreenSpaceOverlay = 0,
+    /// Drawn as seen through `_worldCamera` on a plane that fills its view; without a camera it
+    /// is not drawn and takes no pointer input.
+    ScreenSpaceCamera = 1,
+    /// A rectangle in the 3D world at the object's transform, sized by its rect transform.
+    WorldSpace = 2,
+};
+
+/// A canvas needs a RectTransform on its object. A root canvas (no canvas above it) in screen
+/// space gives that rect transform the whole screen, or the safe area when its CanvasScaler asks,
+/// in canvas units: screen pixels divided by the scale factor, origin at the screen centre.
+/// A canvas below another canvas is just another element of its parent's tree.
+class Canvas final : public Component {
+public:
+    RenderMode GetRenderMode() const { return _renderMode; }
+    void SetRenderMode(RenderMode mode) { _renderMode = mode; }
+    Camera* WorldCamera() const;
+    void SetWorldCamera(Camera* camera);
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    bool IsRootCanvas() const;
+    /// A screen-space canvas that can be drawn and hit: overlay, or camera mode with its camera.
+    bool IsScreenSpaceUsable() const;
+    /// Screen pixels per canvas unit (from the CanvasScaler on this object; 1 without one).
+    float ScaleFactor() const;
+    /// The root rectangle in canvas units: the screen (or its safe area), centred on the origin.
+    UiRect RootRect() const;
+    /// The whole screen in canvas units, whatever the safe area (for full-bleed backdrops).
+    UiRect ScreenRect() const;
+    /// Screen pixels (origin bottom left) to canvas units and back; `ok` is false for a canvas
+    /// that is not usable in screen space.
+    glm::vec2 ScreenToCanvas(glm::vec2 screenPoint, bool* ok = nullptr) const;
+    glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
+
+    static void Reflect(TypeBuilder<Canvas>& type);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    glm::vec2 Screen() const;
+
+    RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
+    Ref<Camera> _worldCamera;
+    int _sortingOrder = 0;
+};
+
+}  // namespace engine
+
+WOBBLE_ENUM_NAMES(engine::RenderMode, {0, "ScreenSpaceOverlay"}, {1, "ScreenSpaceCamera"},
+                  {2, "WorldSpace"});

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiRaycast.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace engine::testing {
+namespace {
+
+class HitTestTest : public UiFixture {
+protected:
+    // Screen pixels of a canvas point on the unscaled 1080 × 1920 canvas.
+    static glm::vec2 Screen(glm::vec2 canvasPoint) { return canvasPoint + glm::vec2(540, 960); }
+};
+
+TEST_F(HitTestTest, RectanglesAreHalfOpenSoASeamReachesExactlyOneWidget) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    Image& left = MakeImage(canvas, "Left", {-50, 0}, {100, 100});   // x in [-100, 0)
+    Image& right = MakeImage(canvas, "Right", {50, 0}, {100, 100});  // x in [0, 100)
+    struct Case {
+        glm::vec2 point;
+        Graphic* expected;
+    };
+    const Case cases[] = {
+        {{-100, 0}, &left},    // the min edge belongs to the rectangle
+        {{-0.01f, 0}, &left},  //
+        {{0, 0}, &right},      // the seam goes to the one whose min edge it is
+        {{99.99f, 0}, &right}, {{100, 0}, nullptr},  // the max edge does not
+        {{0, 50}, nullptr},                          // nor the top
+        {{0, -50}, &right},                          // the bottom does
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.point.x << "," << c.point.y);
+        EXPECT_EQ(RaycastTopmost(engine, Screen(c.point)), c.expected);
+        EXPECT_EQ(CanvasWalkHit(engine, Screen(c.point)), c.expected != nullptr);
+    }
+}
+
+TEST_F(HitTestTest, TheTopmostGraphicThatTakesHitsWins) {
+    Canvas& back = MakeCanvas("Back", false, 0);
+    Canvas& front = MakeCanvas("Front", false, 5);
+    Image& low = MakeImage(back, "Low", {0, 0}, {400, 400});
+    Image& high = MakeImage(front, "High", {0, 0}, {200, 200});
+    Image& child = MakeImage(high, "Child", {0, 0}, {50, 50});  // drawn after its parent
+
+    EXPECT_EQ(RaycastTopmost(engine, Screen({0, 0})), &child);
+    EXPECT_EQ(RaycastTopmost(engine, Screen({80, 0})), &high);
+    EXPECT_EQ(RaycastTopmost(engine, Screen({150, 0})), &low);
+
+    child.SetRaycastTarget(false);  // lets the hit fall through to what lies below
+    EXPECT_EQ(RaycastTopmost(engine, Screen({0, 0})), &high);
+    high.Owner().SetActive(false);
+    EXPECT_EQ(RaycastTopmost(engine, Screen({0, 0})), &low);
+    high.Owner().SetActive(true);
+    front.Owner().AddComponent<CanvasGroup>()->_blocksRaycasts = false;
+    EXPECT_EQ(RaycastTopmost(engine, Screen({0, 0})), &low);
+    EXPECT_FALSE(RaycastTopmost(engine, Screen({300, 300})));
+}
+
+TEST_F(HitTestTest, TheCanvasWalkSkipsWorldCanvasesAndCameraCanvasesWithoutACamera) {
+    RegisterRenderTypes();
+    Canvas& canvas = MakeCanvas("Canvas");
+    MakeImage(canvas, "Panel", {0, 0}, {200, 200});
+    const glm::vec2 centre = Screen({0, 0});
+    ASSERT_TRUE(CanvasWalkHit(engine, centre));
+
+    canvas.SetRenderMode(RenderMode::WorldSpace);
+    EXPECT_FALSE(CanvasWalkHit(engine, centre));
+    canvas.SetRenderMode(RenderMode::ScreenSpaceCamera);
+    EXPECT_FALSE(CanvasWalkHit(engine, centre));
+    canvas.SetWorldCamera(engine.CreateObject("Cam").AddComponent<Camera>());
+    EXPECT_TRUE(CanvasWalkHit(engine, centre));
+}
+
+TEST_F(HitTestTest, TheCanvasWalkLooksThroughElementsWithoutGraphicsToTheirChildren) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    RectTransform& group = MakeElement(canvas, "Group", {200, 0}, {400, 400});
+    Image& button = MakeImage(group, "Button", {50, 0}, {100, 100});
+    EXPECT_TRUE(CanvasWalkHit(engine, Screen({250, 0})));
+    EXPECT_FALSE(CanvasWalkHit(engine, Screen({150, 0})));  // inside the group, no graphic
+    button.Owner().SetActive(false);
+    EXPECT_FALSE(CanvasWalkHit(engine, Screen({250, 0})));
+}
+
+}  // namespace
+}  // namespace engine::testing

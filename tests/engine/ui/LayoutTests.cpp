@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Transform.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace engine::testing {
+namespace {
+
+class LayoutTest : public UiFixture {};
+
+TEST_F(LayoutTest, AnchorsPivotPositionAndSizePlaceAnElementInItsParent) {
+    Canvas& canvas = MakeCanvas("Canvas");  // 1080 × 1920 canvas units, centred on the origin
+    struct Case {
+        const char* name;
+        glm::vec2 anchorMin, anchorMax, pivot, position, size;
+        UiRect expected;  // in canvas space
+    };
+    const Case cases[] = {
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {{-100, -50}, {200, 100}}},
+        {"top left corner",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {20, -30},
+         {300, 120},
+         {{-520, 810}, {300, 120}}},
+        {"bottom right pivot",
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {0, 0},
+         {100, 100},
+         {{440, -960}, {100, 100}}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -80},
+         {{-520, -920}, {1040, 1840}}},
+        {"top band", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 200}, {{-540, 750}, {1080, 200}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform& rect = MakeElement(canvas, c.name, c.position, c.size);
+        rect.SetAnchors(c.anchorMin, c.anchorMax);
+        rect.SetPivot(c.pivot);
+        EXPECT_EQ(rect.CanvasRect(), c.expected);
+    }
+}
+
+TEST_F(LayoutTest, NestedElementsFollowTheirParentsPositionAndScale) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    RectTransform& panel = MakeElement(canvas, "Panel", {100, 200}, {400, 300});
+    RectTransform& child = MakeElement(panel, "Child", {0, 0}, {100, 100});
+    child.SetAnchors({1, 1}, {1, 1});
+    child.SetPivot({1, 1});
+    EXPECT_EQ(child.CanvasRect(), (UiRect{{200, 250}, {100, 100}}));
+
+    panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});  // around the panel's pivot
+    EXPECT_EQ(child.CanvasRect(), (UiRect{{150, 225}, {50, 50}}));
+}
+
+TEST_F(LayoutTest, TheScalerKeepsTheReferenceDesignOnEveryScreen) {
+    CanvasScaler scaler;
+    struct Case {
+        glm::vec2 screen;
+        float expected;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, 1.0f},       {{540, 960}, 0.5f}, {{1440, 2560}, 1.3333334f},
+        {{1080, 2340}, 1.0f},        // 9:19.5: width decides, the canvas grows taller
+        {{1080, 2520}, 1.0f},        // 9:21
+        {{1536, 2048}, 1.0666667f},  // 3:4: height decides, the canvas grows wider
+        {{360, 640}, 1.0f / 3.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(c.screen), c.expected)
+            << c.screen.x << "x" << c.screen.y;
+
+    scaler._screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    scaler._matchWidthOrHeight = 0.5f;
+    EXPECT_FLOAT_EQ(scaler.ScaleFactorFor({2160, 1920}), std::sqrt(2.0f));
+    scaler._uiScaleMode = ScaleMode::ConstantPixelSize;
+    scaler._scaleFactor = 2.0f;
+    EXPECT_FLOAT_EQ(scaler.ScaleFactorFor({100, 100}), 2.0f);
+}
+
+TEST_F(LayoutTest, ASafeAreaCanvasLaysOutInsideTheInsetsAndMapsScreenPixels) {
+    Canvas& canvas = MakeCanvas("Canvas", true);
+    ui->SetScreenSize({540, 960});  // scale 0.5
+    ui->SetSafeAreaInsets({.left = 10, .right = 20, .top = 50, .bottom = 30});
+    RectTransform& fill = MakeElement(canvas, "Fill", {0, 0}, {0, 0});
+    fill.SetAnchors({0, 0}, {1, 1});
+    // (540 − 30) × (960 − 80) pixels, starting 10 px from the left and 30 px from the bottom.
+    const UiRect rect = fill.CanvasRect();
+    EXPECT_EQ(rect.size, glm::vec2(1020, 1760));
+    EXPECT_EQ(canvas.CanvasToScreen(rect.min), glm::vec2(10, 30));
+    EXPECT_EQ(canvas.ScreenToCanvas({270, 480}), glm::vec2(0, 0));
+    EXPECT_EQ(canvas.ScreenRect().size, glm::vec2(1080, 1920));  // the full screen stays reachable
+}
+
+}  // namespace
+}  // namespace engine::testing
