@@ -1,6 +1,7 @@
 // Wobble — the game scene's UI manager.
 #include "game/ui/UiManager.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -39,8 +40,13 @@ void WritePref(const char* key, int value) {
         prefs->SetInt(key, value);
 }
 
+/// The level's number as players count (from 1); wide, so no stored index can overflow it.
+std::string LevelNumber(int index) {
+    return engine::ToText(static_cast<std::int64_t>(index) + 1);
+}
+
 std::string LevelLabel(int index) {
-    return "LEVEL " + engine::ToText(index + 1);
+    return "LEVEL " + LevelNumber(index);
 }
 
 }  // namespace
@@ -93,14 +99,14 @@ void UiManager::UpdateLevelTextManually() {
     }
     const int index = ReadPref(CURRENT_LEVEL_KEY);
     label->SetText(LevelLabel(index));
-    engine::Log::Info("UiManager: Level text manually updated to LEVEL " +
-                      engine::ToText(index + 1) + " (index: " + engine::ToText(index) + ")");
+    engine::Log::Info("UiManager: Level text manually updated to LEVEL " + LevelNumber(index) +
+                      " (index: " + engine::ToText(index) + ")");
 }
 
 void UiManager::OnLevelLoadedHandler(int levelIndex) {
     _level = levelIndex;
     if (engine::Text* label = _levelText.Get()) label->SetText(LevelLabel(levelIndex));
-    engine::Log::Info("UI: Level loaded - Displaying level " + engine::ToText(levelIndex + 1) +
+    engine::Log::Info("UI: Level loaded - Displaying level " + LevelNumber(levelIndex) +
                       " (index: " + engine::ToText(levelIndex) + ")");
     FadeTutorial(1.0f);
 }
@@ -193,7 +199,7 @@ void UiManager::OnLevelSuccessHandler() {
     if (engine::Text* text = _levelEndDiamondText.Get())
         text->SetText(engine::ToText(multiplier * REWARD_PER_MULTIPLIER));
     if (engine::Text* text = _levelEndLevelText.Get())
-        text->SetText("Level " + engine::ToText(_level + 1) + " Completed!");
+        text->SetText("Level " + LevelNumber(_level) + " Completed!");
 
     const engine::Ref<UiManager> self(*this);
     engine::DelayedCall(
