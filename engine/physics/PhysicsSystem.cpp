@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -743,7 +744,8 @@ PairRecord& PhysicsWorld::FindOrAddPair(ColliderProxy* a, ColliderProxy* b, bool
     pair.refB = b->ref;
     pair.trigger = trigger;
     pair.touching = false;
-    pair.reported = false;
+    pair.enteredA = false;
+    pair.enteredB = false;
     pair.contactsA.clear();
     pair.contactsB.clear();
     return pair;
@@ -808,28 +810,32 @@ void PhysicsWorld::GatherContacts() {
 }
 
 void PhysicsWorld::RaiseExit(PairRecord& pair) {
-    if (!pair.reported) return;
-    pair.reported = false;
+    const bool toA = std::exchange(pair.enteredA, false);
+    const bool toB = std::exchange(pair.enteredB, false);
     Collider* a = pair.refA.Get();
     Collider* b = pair.refB.Get();
     if (!a || !b) return;
     if (pair.trigger) {
-        RaiseOn(a->Owner(), [&](Component& c) {
-            if (Collider* other = pair.refB.Get()) c.OnTriggerExit(*other);
-        });
-        RaiseOn(b->Owner(), [&](Component& c) {
-            if (Collider* other = pair.refA.Get()) c.OnTriggerExit(*other);
-        });
+        if (toA)
+            RaiseOn(a->Owner(), [&](Component& c) {
+                if (Collider* other = pair.refB.Get()) c.OnTriggerExit(*other);
+            });
+        if (toB)
+            RaiseOn(b->Owner(), [&](Component& c) {
+                if (Collider* other = pair.refA.Get()) c.OnTriggerExit(*other);
+            });
     } else {
         const glm::vec3 relative = pair.relativeVelocityA;
-        RaiseOn(a->Owner(), [&](Component& c) {
-            if (Collider* other = pair.refB.Get())
-                c.OnCollisionEnd(Collision(*other, {}, relative));
-        });
-        RaiseOn(b->Owner(), [&](Component& c) {
-            if (Collider* other = pair.refA.Get())
-                c.OnCollisionEnd(Collision(*other, {}, -relative));
-        });
+        if (toA)
+            RaiseOn(a->Owner(), [&](Component& c) {
+                if (Collider* other = pair.refB.Get())
+                    c.OnCollisionEnd(Collision(*other, {}, relative));
+            });
+        if (toB)
+            RaiseOn(b->Owner(), [&](Component& c) {
+                if (Collider* other = pair.refA.Get())
+                    c.OnCollisionEnd(Collision(*other, {}, -relative));
+            });
     }
 }
 
@@ -847,38 +853,42 @@ void PhysicsWorld::Dispatch() {
     const std::size_t count = pairCount;
     for (std::size_t i = 0; i < count && i < pairCount; ++i) {
         PairRecord& pair = pairs[i];
-        const bool entering = !pair.reported;
-        pair.reported = true;
-        // A callback may disable either collider; the rest of this step's calls then skip the
-        // pair, and its exit follows at the next step.
+        // A callback may disable or destroy either collider; the rest of this step's calls then
+        // skip the pair, and its exit follows (at the next step, or in the destruction pass) to
+        // each side that heard the enter.
         auto live = [&] {
             return pair.a->enabled && pair.b->enabled && pair.refA && pair.refB &&
                    !Leaving(*pair.a) && !Leaving(*pair.b);
         };
-        auto raise = [&](auto&& call) {
+        // `entering`: raise only on a side not yet told, and note that it now is.
+        auto raise = [&](bool entering, auto&& call) {
             if (!live()) return;
-            RaiseOn(*pair.a->owner, [&](Component& c) {
-                if (live()) call(c, *pair.b->collider, pair.contactsA, pair.relativeVelocityA);
-            });
+            if (!entering || !pair.enteredA) {
+                pair.enteredA = true;
+                RaiseOn(*pair.a->owner, [&](Component& c) {
+                    if (live()) call(c, *pair.b->collider, pair.contactsA, pair.relativeVelocityA);
+                });
+            }
             if (!live()) return;
-            RaiseOn(*pair.b->owner, [&](Component& c) {
-                if (live()) call(c, *pair.a->collider, pair.contactsB, -pair.relativeVelocityA);
-            });
+            if (!entering || !pair.enteredB) {
+                pair.enteredB = true;
+                RaiseOn(*pair.b->owner, [&](Component& c) {
+                    if (live()) call(c, *pair.a->collider, pair.contactsB, -pair.relativeVelocityA);
+                });
+            }
         };
         if (pair.trigger) {
-            if (entering)
-                raise([](Component& c, Collider& other, auto&, const glm::vec3&) {
-                    c.OnTriggerEnter(other);
-                });
-            raise([](Component& c, Collider& other, auto&, const glm::vec3&) {
+            raise(true, [](Component& c, Collider& other, auto&, const glm::vec3&) {
+                c.OnTriggerEnter(other);
+            });
+            raise(false, [](Component& c, Collider& other, auto&, const glm::vec3&) {
                 c.OnTriggerStay(other);
             });
         } else {
-            if (entering)
-                raise([](Component& c, Collider& other, auto& contacts, const glm::vec3& v) {
-                    c.OnCollisionEnter(Collision(other, contacts, v));
-                });
-            raise([](Component& c, Collider& other, auto& contacts, const glm::vec3& v) {
+            raise(true, [](Component& c, Collider& other, auto& contacts, const glm::vec3& v) {
+                c.OnCollisionEnter(Collision(other, contacts, v));
+            });
+            raise(false, [](Component& c, Collider& other, auto& contacts, const glm::vec3& v) {
                 c.OnCollisionStay(Collision(other, contacts, v));
             });
         }

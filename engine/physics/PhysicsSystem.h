@@ -51,7 +51,9 @@ struct PhysicsStepStats {
 /// kinematic one counts); two solid colliders when one has a non-kinematic body. A contact that
 /// ends because a collider was disabled, switched between trigger and solid, or its object
 /// deactivated reports its exit at the next step; one whose collider is destroyed reports it to
-/// the other object during the destruction pass, and never to a component being destroyed.
+/// the other object during the destruction pass, and never to a component being destroyed. Each
+/// side hears an exit only if it heard the enter: when the first side's enter handler destroys or
+/// disables a collider, the second side hears neither.
 class PhysicsSystem final : public EngineSystem {
 public:
     explicit PhysicsSystem(PhysicsSettings settings = {});

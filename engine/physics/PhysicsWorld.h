@@ -86,8 +86,11 @@ struct PairRecord {
     Ref<Collider> refA;
     Ref<Collider> refB;
     bool trigger = false;
-    bool touching = false;                ///< seen in this step's contacts
-    bool reported = false;                ///< enter was raised
+    bool touching = false;  ///< seen in this step's contacts
+    // Each side hears an exit only after it heard the enter: a callback that ends the contact
+    // (destroying or disabling one collider) between the two sides' enters leaves one side out.
+    bool enteredA = false;  ///< a's components were told the contact began
+    bool enteredB = false;
     std::vector<ContactPoint> contactsA;  ///< seen from a
     std::vector<ContactPoint> contactsB;  ///< seen from b
     glm::vec3 relativeVelocityA{0.0f};    ///< velocity of b relative to a

@@ -36,6 +36,56 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
     EXPECT_EQ(journal, second);
 }
 
+Routine Note(Journal& journal, auto wait, std::string what) {
+    co_await wait;
+    journal.push_back(std::move(what));
+}
+
+// Every phase writes into one journal: the systems' phases, the component hooks, each kind of
+// routine wait, a delayed invocation and the destruction pass. Moving any phase of Engine::Tick
+// changes this journal.
+TEST(FrameOrder, RoutinesInvocationsAndTheDestructionPassHaveTheirPlaces) {
+    Journal journal;
+    Engine engine;
+    engine.AddSystem(std::make_unique<RecorderSystem>(journal));
+    auto& a = AddRecorder(engine.CreateObject("A"), journal, "a");
+    SceneObject& victim = engine.CreateObject("V");
+    auto& v = AddRecorder(victim, journal, "v");
+    engine.Tick(kFrame);
+    journal.clear();
+
+    a.StartRoutine(Note(journal, WaitEndOfFrame{}, "routine.endOfFrame"));
+    a.StartRoutine(Note(journal, WaitFrames{1}, "routine.nextFrame"));
+    a.StartRoutine(Note(journal, WaitSeconds{0.01f}, "routine.gameTime"));
+    a.StartRoutine(Note(journal, WaitRealSeconds{0.01f}, "routine.realTime"));
+    a.Invoke("Ping", 0.0f);
+    v.Invoke("Ping", 0.0f);  // never arrives: its object is marked for destruction first
+    engine.Destroy(victim);
+    engine.Tick(kFrame);
+
+    const Journal expected{
+        "input",
+        "a.OnPhysicsStep",
+        "v.OnPhysicsStep",
+        "physics",
+        "a.OnUpdate",
+        "v.OnUpdate",
+        "routine.nextFrame",
+        "routine.gameTime",
+        "routine.realTime",
+        "a.Ping",
+        "animation",
+        "a.OnLateUpdate",
+        "v.OnLateUpdate",
+        "render",
+        "routine.endOfFrame",
+        "v.OnDisable",
+        "v.OnDestroy",
+        "endOfFrame",
+    };
+    EXPECT_EQ(journal, expected);
+}
+
 TEST(FrameOrder, CreationHooksRunAtOnceForActiveObjectsAndOnFirstActivationOtherwise) {
     Journal journal;
     Engine engine;

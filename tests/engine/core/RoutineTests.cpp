@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "tests/engine/core/Recorder.h"
 
@@ -167,6 +169,29 @@ TEST_F(RoutineFixture, InvokeRunsOnGameTimeAndIsCancelledByName) {
     host->Invoke("Mark", 0.1f);
     Run(3);
     EXPECT_EQ(host->marks.size(), 2u);
+}
+
+TEST_F(RoutineFixture, AnInvocationNeverReachesAComponentMarkedForDestruction) {
+    // Marked during the frame's update, before the routine phase in which the call falls due.
+    struct Destroyer : Component {
+        Ref<Component> victim;
+        void OnUpdate() override {
+            if (Component* c = victim.Get()) GetEngine().Destroy(*c);
+        }
+    };
+    RegisterType<Destroyer>("RoutineTestDestroyer");
+    Journal journal;
+    auto& target = AddRecorder(engine.CreateObject("Target"), journal, "t");
+    auto& kept = AddRecorder(engine.CreateObject("Kept"), journal, "k");
+    Run(1);
+    target.Invoke("Ping", 0.0f);
+    kept.Invoke("Ping", 0.0f);
+    engine.CreateObject("D").AddComponent<Destroyer>()->victim = Ref<Component>(target);
+    Run(2);  // the destroyer starts and strikes in the first, before the call falls due
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "t.Ping"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "k.Ping"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "t.OnDestroy"), 1);
+    kept.journal = nullptr;  // the engine outlives this journal
 }
 
 TEST_F(RoutineFixture, AnInvocationThatReinvokesItselfRunsOncePerFrame) {

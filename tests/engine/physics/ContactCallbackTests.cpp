@@ -217,6 +217,44 @@ TEST_F(ContactCallbacks, DestroyingTheOtherObjectInACallbackSilencesItsComponent
     EXPECT_TRUE(Step().empty());
 }
 
+TEST_F(ContactCallbacks, AComponentMayDestroyItsOwnObjectInItsOwnCallback) {
+    // The zone is told first; the mover hears an end only if it heard the beginning.
+    const struct {
+        const char* callback;
+        bool trigger;
+        Events frame;  ///< the frame in which the zone destroys itself, destruction pass included
+    } cases[] = {
+        {"TriggerEnter", true, {"Zone.TriggerEnter(Mover)"}},
+        {"TriggerStay",
+         true,
+         {"Zone.TriggerEnter(Mover)", "Mover.TriggerEnter(Zone)", "Zone.TriggerStay(Mover)",
+          "Mover.TriggerExit(Zone)"}},
+        {"CollisionEnter", false, {"Zone.CollisionEnter(Mover)"}},
+        {"CollisionStay",
+         false,
+         {"Zone.CollisionEnter(Mover)", "Mover.CollisionEnter(Zone)", "Zone.CollisionStay(Mover)",
+          "Mover.CollisionEnd(Zone)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.callback);
+        SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, c.trigger);
+        ContactRecorder& zoneRecorder = Record(zone);
+        SceneObject& mover = Sphere("Mover", {0.5f, 0, 0});
+        Body(mover, /*kinematic=*/c.trigger);  // a solid pair needs a dynamic body
+        Record(mover);
+        Ref<SceneObject> zoneRef(zone);
+        const std::string callback = c.callback;
+        zoneRecorder.onEvent = [&zoneRecorder, callback](const std::string& what, Collider&) {
+            if (what == callback) zoneRecorder.GetEngine().Destroy(zoneRecorder.Owner());
+        };
+        EXPECT_EQ(Step(), c.frame);
+        EXPECT_FALSE(zoneRef);
+        EXPECT_TRUE(Step().empty());
+        engine.Destroy(mover);
+        Step();
+    }
+}
+
 TEST_F(ContactCallbacks, DestroyingBothObjectsRaisesNothing) {
     SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
     Record(zone);

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -225,6 +226,55 @@ TEST_F(GameEventsTest, DestroyedSubscribersAreSkippedAndDropped) {
     GameEvents::InvokeLevelSuccess();
     EXPECT_THAT(journal, ElementsAre("b.ping"));
     EXPECT_EQ(GameEvents::OnLevelSuccess.HandlerCount(), 1u);
+}
+
+/// A component that destroys its own object when the game ends, as a level's props do, and
+/// removes its handler when it is destroyed, as every subscriber does.
+class SelfDestroyer : public engine::Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+
+    void Subscribe() { GameEvents::OnGameOver.Add<&SelfDestroyer::OnGameOver>(*this); }
+    void OnGameOver() {
+        journal->push_back(Owner().Name() + ".gameOver");
+        GetEngine().Destroy(Owner());
+    }
+
+protected:
+    void OnDestroy() override {
+        journal->push_back(Owner().Name() + ".destroyed");
+        GameEvents::OnGameOver.Remove<&SelfDestroyer::OnGameOver>(*this);
+    }
+};
+
+TEST_F(GameEventsTest, AComponentMayDestroyItsOwnObjectInsideItsHandler) {
+    engine::RegisterType<SelfDestroyer>("GameEventsTestSelfDestroyer");
+    engine::Engine engine;
+    auto make = [&](const char* name) {
+        auto* c = engine.CreateObject(name).AddComponent<SelfDestroyer>();
+        c->journal = &journal;
+        c->Subscribe();
+        return engine::Ref<SelfDestroyer>(*c);
+    };
+    const auto first = make("First");
+    auto after = Make("after");
+    GameEvents::OnGameOver.Add(*after, &Listener::Ping);
+    const auto second = make("Second");
+
+    GameEvents::InvokeGameOver();
+    // Marked, not gone: the dispatch goes on to everyone after it, on live memory.
+    EXPECT_THAT(journal, ElementsAre("First.gameOver", "after.ping", "Second.gameOver"));
+    GameEvents::InvokeGameOver();  // still subscribed until the end of the frame: harmless
+    journal.clear();
+    engine.Tick(0.02f);
+    EXPECT_THAT(journal, ElementsAre("First.destroyed", "Second.destroyed"));
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+
+    journal.clear();
+    GameEvents::InvokeGameOver();
+    EXPECT_THAT(journal, ElementsAre("after.ping"));
+    EXPECT_EQ(GameEvents::OnGameOver.HandlerCount(), 1u);
 }
 
 TEST_F(GameEventsTest, AFailingHandlerStopsTheDispatchAndReachesThePublisher) {
