@@ -3,6 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TextFormat.h"
+#include "engine/core/Trace.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Graphic.h"
@@ -172,6 +174,9 @@ void EventSystem::Click(SceneObject& start, PointerEventData& data) {
             Execute<IPointerClickHandler>(*object,
                                           [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
             if (data.used) {
+                Trace::Emit(TraceChannel::Ui, [&] {
+                    return "click " + object->Path() + " at " + ToText(data.position);
+                });
                 if (_clickObserver) _clickObserver(*object, data);
                 return;
             }

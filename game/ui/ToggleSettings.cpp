@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameEvents.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiTrace.h"
 
 using tz::vesk::game::GameEvents;
 
@@ -37,7 +38,7 @@ void WritePref(const char* key, int value) {
 }
 
 void Show(const engine::Ref<engine::Button>& button, bool visible) {
-    if (engine::Button* b = button.Get()) b->Owner().SetActive(visible);
+    if (engine::Button* b = button.Get()) tz::vesk::game::SetUiVisible(b->Owner(), visible);
 }
 
 void Mute(const engine::Ref<engine::AudioSource>& source, bool mute) {
@@ -73,7 +74,8 @@ void ToggleSettings::OnStart() {
         CloseMusic();
     const engine::Application* application = engine::Services::Get<engine::Application>();
     if (engine::Text* label = versionNumber.Get())
-        label->SetText("V." + (application ? application->version : std::string()));
+        tz::vesk::game::SetUiText(*label,
+                                  "V." + (application ? application->version : std::string()));
 
     Wire(SettingsButton, *this, &ToggleSettings::OpenSettings);
     Wire(CloseSettingsButton, *this, &ToggleSettings::CloseSettings);
@@ -126,9 +128,11 @@ void ToggleSettings::ToggleFromBackKey() {
 
 void ToggleSettings::OpenSettings() {
     engine::SceneObject* panel = SettingsPanel.Get();
-    if (panel) panel->SetActive(true);
-    if (engine::Button* button = SettingsButton.Get()) button->Owner().SetActive(false);
-    if (engine::SceneObject* overlay = BackgroundOverlay.Get()) overlay->SetActive(true);
+    if (panel) tz::vesk::game::SetUiVisible(*panel, true);
+    if (engine::Button* button = SettingsButton.Get())
+        tz::vesk::game::SetUiVisible(button->Owner(), false);
+    if (engine::SceneObject* overlay = BackgroundOverlay.Get())
+        tz::vesk::game::SetUiVisible(*overlay, true);
     if (panel)
         if (engine::PopupWindow* popup = panel->GetComponent<engine::PopupWindow>()) popup->Open();
     OpenController();
@@ -138,9 +142,12 @@ void ToggleSettings::OpenSettings() {
 }
 
 void ToggleSettings::CloseSettings() {
-    if (engine::SceneObject* panel = SettingsPanel.Get()) panel->SetActive(false);
-    if (engine::Button* button = SettingsButton.Get()) button->Owner().SetActive(true);
-    if (engine::SceneObject* overlay = BackgroundOverlay.Get()) overlay->SetActive(false);
+    if (engine::SceneObject* panel = SettingsPanel.Get())
+        tz::vesk::game::SetUiVisible(*panel, false);
+    if (engine::Button* button = SettingsButton.Get())
+        tz::vesk::game::SetUiVisible(button->Owner(), true);
+    if (engine::SceneObject* overlay = BackgroundOverlay.Get())
+        tz::vesk::game::SetUiVisible(*overlay, false);
     GetEngine().SetTimeScale(1.0f);
     GameEvents::InvokeSettingsPanelToggled(false);
     if (tz::vesk::game::UiManager* ui = _uiManager.Get()) ui->HideBlackoutDirect();

@@ -21,6 +21,7 @@
 #include "game/flow/GameEvents.h"
 #include "game/jelly/AnalyticsLevelName.h"
 #include "game/jelly/ColDetect.h"
+#include "game/ui/UiTrace.h"
 
 namespace tz::vesk::game {
 
@@ -98,14 +99,14 @@ void UiManager::UpdateLevelTextManually() {
         return;
     }
     const int index = ReadPref(CURRENT_LEVEL_KEY);
-    label->SetText(LevelLabel(index));
+    SetUiText(*label, LevelLabel(index));
     engine::Log::Info("UiManager: Level text manually updated to LEVEL " + LevelNumber(index) +
                       " (index: " + engine::ToText(index) + ")");
 }
 
 void UiManager::OnLevelLoadedHandler(int levelIndex) {
     _level = levelIndex;
-    if (engine::Text* label = _levelText.Get()) label->SetText(LevelLabel(levelIndex));
+    if (engine::Text* label = _levelText.Get()) SetUiText(*label, LevelLabel(levelIndex));
     engine::Log::Info("UI: Level loaded - Displaying level " + LevelNumber(levelIndex) +
                       " (index: " + engine::ToText(levelIndex) + ")");
     FadeTutorial(1.0f);
@@ -144,13 +145,13 @@ void UiManager::SetDiamond() {
 
 void UiManager::WriteTotal() {
     if (engine::Text* total = _totalDiamond.Get())
-        total->SetText(engine::ToText(ReadPref(TOTAL_COIN_KEY)));
+        SetUiText(*total, engine::ToText(ReadPref(TOTAL_COIN_KEY)));
 }
 
 void UiManager::FadeBlackoutIn() {
     engine::Image* blackout = _blackBackgroundPanel.Get();
     if (!blackout) return;
-    blackout->Owner().SetActive(true);
+    SetUiVisible(blackout->Owner(), true);
     blackout->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     const engine::Ref<engine::Image> image(*blackout);
     engine::DoColor(
@@ -177,7 +178,7 @@ void UiManager::OnGameOverHandler() {
         [self] {
             UiManager* manager = self.Get();
             if (!manager || manager->IsDestroying()) return;
-            if (engine::SceneObject* panel = manager->_failPanel.Get()) panel->SetActive(true);
+            if (engine::SceneObject* panel = manager->_failPanel.Get()) SetUiVisible(*panel, true);
             manager->_isAnyUIOpen = true;
         },
         true);
@@ -195,11 +196,11 @@ void UiManager::OnLevelSuccessHandler() {
             static_cast<float>(multiplier));
     }
     if (engine::Text* text = _multiplierText.Get())
-        text->SetText(engine::ToText(multiplier) + "x" + engine::ToText(REWARD_PER_MULTIPLIER));
+        SetUiText(*text, engine::ToText(multiplier) + "x" + engine::ToText(REWARD_PER_MULTIPLIER));
     if (engine::Text* text = _levelEndDiamondText.Get())
-        text->SetText(engine::ToText(multiplier * REWARD_PER_MULTIPLIER));
+        SetUiText(*text, engine::ToText(multiplier * REWARD_PER_MULTIPLIER));
     if (engine::Text* text = _levelEndLevelText.Get())
-        text->SetText("Level " + LevelNumber(_level) + " Completed!");
+        SetUiText(*text, "Level " + LevelNumber(_level) + " Completed!");
 
     const engine::Ref<UiManager> self(*this);
     engine::DelayedCall(
@@ -208,7 +209,8 @@ void UiManager::OnLevelSuccessHandler() {
             UiManager* manager = self.Get();
             if (!manager || manager->IsDestroying()) return;
             if (ColDetect* body = manager->_coldetect.Get()) body->SetActionSounds(Sounds::Success);
-            if (engine::SceneObject* panel = manager->_successPanel.Get()) panel->SetActive(true);
+            if (engine::SceneObject* panel = manager->_successPanel.Get())
+                SetUiVisible(*panel, true);
             manager->_isAnyUIOpen = true;
         },
         true);
@@ -217,28 +219,29 @@ void UiManager::OnLevelSuccessHandler() {
 void UiManager::ShowUI(engine::SceneObject& uiPanel, bool useBlackout) {
     if (useBlackout)
         if (engine::Image* blackout = _blackBackgroundPanel.Get())
-            blackout->Owner().SetActive(true);
-    uiPanel.SetActive(true);
+            SetUiVisible(blackout->Owner(), true);
+    SetUiVisible(uiPanel, true);
     _isAnyUIOpen = true;
 }
 
 void UiManager::HideUI(engine::SceneObject& uiPanel, bool hideBlackout) {
-    uiPanel.SetActive(false);
+    SetUiVisible(uiPanel, false);
     if (hideBlackout)
         if (engine::Image* blackout = _blackBackgroundPanel.Get())
-            blackout->Owner().SetActive(false);
+            SetUiVisible(blackout->Owner(), false);
     _isAnyUIOpen = false;
 }
 
 void UiManager::ShowBlackoutDirect() {
     engine::Image* blackout = _blackBackgroundPanel.Get();
     if (!blackout) return;
-    blackout->Owner().SetActive(true);
+    SetUiVisible(blackout->Owner(), true);
     blackout->SetColor({0.0f, 0.0f, 0.0f, BLACKOUT_ALPHA});
 }
 
 void UiManager::HideBlackoutDirect() {
-    if (engine::Image* blackout = _blackBackgroundPanel.Get()) blackout->Owner().SetActive(false);
+    if (engine::Image* blackout = _blackBackgroundPanel.Get())
+        SetUiVisible(blackout->Owner(), false);
 }
 
 void UiManager::OnNextButtonClick() {

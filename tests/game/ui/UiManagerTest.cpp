@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -153,6 +154,19 @@ TEST_F(UiManagerTest, TheGlobalGameManagerGivesTheLiveMainCameraOfTheLevel) {
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(GameManager::Instance()->MainCamera(), main);
     EXPECT_EQ(engine.FindFirstObjectOfType<RaycastFollower>()->Camera(), main);
+}
+
+TEST_F(UiManagerTest, TheUiTraceNamesPanelsShownAndTheWidgetsClicksReach) {
+    Build();
+    GameEvents::InvokeGameOver();
+    RunSeconds(1.8f);
+    engine::ScopedTraceCapture trace(engine::Trace::Bit(engine::TraceChannel::Ui));
+    TapOn(FAIL_PANEL + std::string("/RestartButton"));
+    const std::vector<std::string> lines = trace.Texts(engine::TraceChannel::Ui);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "hide PanelsCanvas/FailPanel");
+    EXPECT_EQ(lines[1], "hide BlackoutCanvas/Blackout");
+    EXPECT_EQ(lines[2].rfind("click PanelsCanvas/FailPanel/RestartButton at (", 0), 0u) << lines[2];
 }
 
 }  // namespace
