@@ -4,6 +4,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePlacement.h"
 #include "engine/spline/SplinePositioner.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void RegisterSplineTypes() {
     RegisterType<Spline>("Spline");
     RegisterType<SplineFollower>("SplineFollower");
     RegisterType<SplinePositioner>("SplinePositioner");
+    RegisterType<SplinePlacement>("SplinePlacement");
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 /// leaving puts the effect out.
 class FlameThrower : public engine::Component {
 public:
+    bool IsLeft() const { return _isLeft; }
+
     static void Reflect(engine::TypeBuilder<FlameThrower>& type);
 
 protected:

@@ -6,10 +6,12 @@
 #include "game/jelly/Enemy.h"
 #include "game/jelly/EnemyCollider.h"
 #include "game/jelly/FlameThrower.h"
+#include "game/jelly/HazardMotion.h"
 #include "game/jelly/LevelEnd.h"
 #include "game/jelly/Obstacle.h"
 #include "game/jelly/Player.h"
 #include "game/jelly/Smash.h"
+#include "game/jelly/SplineStrip.h"
 
 namespace tz::vesk::game {
 
@@ -22,6 +24,8 @@ void RegisterHazardTypes() {
     engine::RegisterType<Collectible>("Collectible");
     engine::RegisterType<Enemy>("Enemy");
     engine::RegisterType<EnemyCollider>("EnemyCollider");
+    engine::RegisterType<HazardMotion>("HazardMotion");
+    engine::RegisterType<SplineStrip>("SplineStrip");
 }
 
 }  // namespace tz::vesk::game

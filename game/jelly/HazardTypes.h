@@ -3,9 +3,9 @@
 
 namespace tz::vesk::game {
 
-/// Registers Obstacle, Smash, FlameThrower, LevelEnd, Player, Collectible, Enemy and
-/// EnemyCollider under their class names. Idempotent; the app and tests call it before loading
-/// data.
+/// Registers Obstacle, Smash, FlameThrower, LevelEnd, Player, Collectible, Enemy,
+/// EnemyCollider, and the track's HazardMotion and SplineStrip under their class names. Idempotent;
+/// the app and tests call it before loading data.
 void RegisterHazardTypes();
 
 }  // namespace tz::vesk::game

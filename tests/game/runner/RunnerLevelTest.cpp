@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Ease.h"
 #include "game/flow/Level.h"
+#include "game/jelly/HazardTypes.h"
 #include "game/jelly/JellyTypes.h"
 #include "game/runner/CameraShake.h"
 #include "game/runner/SimpleSplinePlayer.h"
@@ -30,6 +31,7 @@ protected:
         RegisterFlowTypes();
         RegisterRunnerTypes();
         RegisterJellyTypes();
+        RegisterHazardTypes();
         GameEvents::Reset();
         engine::LoadError error;
         EXPECT_TRUE(layers.LoadFile(content.Root() / "layers.json", error)) << error.ToString();
