@@ -38,6 +38,7 @@
 #include "framework/FrameworkTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameEvents.h"
+#include "game/jelly/HazardTypes.h"
 #include "game/jelly/JellyTypes.h"
 #include "game/runner/RunnerTypes.h"
 #include "game/ui/GameUiTypes.h"
@@ -79,6 +80,7 @@ protected:
         tz::vesk::game::RegisterFlowTypes();
         tz::vesk::game::RegisterRunnerTypes();
         tz::vesk::game::RegisterJellyTypes();
+        tz::vesk::game::RegisterHazardTypes();
         tz::vesk::game::RegisterGameUiTypes();
         engine::RegisterType<UiBusRecorder>("UiBusRecorder");
         GameEvents::Reset();
