@@ -3,6 +3,7 @@
 
 #include "app/src/HostOptions.h"
 #include "engine/core/Trace.h"
+#include "engine/services/TrackingConsent.h"
 
 namespace app {
 
@@ -22,10 +23,30 @@ bool ParseFloat(const std::string& text, float& out) {
 
 }  // namespace
 
+bool ParsePlatform(const std::string& text, engine::Platform& platform) {
+    if (text == "desktop" || text.empty()) {
+        platform = {};
+        return true;
+    }
+    if (text == "android") {
+        platform = {engine::PlatformOs::Android, {}};
+        return true;
+    }
+    if (text.rfind("ios:", 0) == 0) {
+        engine::Version version;
+        if (!engine::Version::Parse(text.substr(4), version)) return false;
+        platform = {engine::PlatformOs::IOS, version};
+        return true;
+    }
+    return false;
+}
+
 const char* UsageText() {
     return "usage: wobble [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "              [--content DIR] [--scene INDEX|PATH] [--seed N] [--watch EXPR]...\n"
-           "              [--input FILE] [--screenshot FILE.png] [--trace CHANNELS]\n";
+           "              [--input FILE] [--screenshot FILE.png] [--trace CHANNELS]\n"
+           "              [--ads-report] [--ads-config FILE]\n"
+           "              [--platform desktop|android|ios:VERSION]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options,
@@ -100,6 +121,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
         } else if (arg == "--screenshot") {
             if (!value(text)) return false;
             options.screenshotFile = text;
+        } else if (arg == "--ads-report") {
+            options.adsReport = true;
+        } else if (arg == "--ads-config") {
+            if (!value(text)) return false;
+            options.adsConfigFile = text;
+        } else if (arg == "--platform") {
+            if (!value(text)) return false;
+            engine::Platform platform;
+            if (!ParsePlatform(text, platform)) {
+                error = "--platform expects desktop, android or ios:VERSION (ios:17.2), not '" +
+                        text + "'";
+                return false;
+            }
+            options.platform = text;
         } else {
             error = "unknown option '" + arg + "'";
             return false;

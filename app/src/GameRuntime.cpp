@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/src/AdPause.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -22,10 +23,18 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/AdSettings.h"
+#include "engine/services/AdSimulation.h"
+#include "engine/services/DeferredCalls.h"
+#include "engine/services/DesktopAdMediation.h"
+#include "engine/services/DesktopAdNetwork.h"
 #include "engine/services/DesktopAnalytics.h"
 #include "engine/services/DesktopHaptics.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/services/DesktopSocialSdk.h"
+#include "engine/services/DesktopTrackingConsent.h"
+#include "engine/services/TrackingConsent.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/config/AppConfig.h"
 
 #ifndef WOBBLE_SOUND_DIR
@@ -62,6 +71,13 @@ GameRuntime::~GameRuntime() {
     engine::Services::Withdraw(_application.get());
     engine::Services::Withdraw<engine::Analytics>(_analytics.get());
     engine::Services::Withdraw<engine::Haptics>(_haptics.get());
+    engine::Services::Withdraw(_platform.get());
+    engine::Services::Withdraw(_adBuild.get());
+    if (_adSimulation) engine::Services::Withdraw(&_adSimulation->Report());
+    engine::Services::Withdraw<engine::AdMediation>(_adMediation.get());
+    engine::Services::Withdraw<engine::AdNetwork>(_adNetwork.get());
+    engine::Services::Withdraw<engine::SocialSdk>(_social.get());
+    engine::Services::Withdraw<engine::TrackingConsent>(_consent.get());
 }
 
 bool GameRuntime::Prepare(std::string& error) {
@@ -134,6 +150,8 @@ bool GameRuntime::Prepare(std::string& error) {
     _haptics = std::make_unique<engine::DesktopHaptics>();
     engine::Services::Provide<engine::Haptics>(_haptics.get());
 
+    if (!PrepareAdsAndStartUpServices(error)) return false;
+
     engine::AudioClipLibrary::Instance().AddSearchFolder(WOBBLE_SOUND_DIR);
     engine::AudioClipLibrary::Instance().AddSearchFolder(_contentDir / "sounds");
     if (_options.headless || !_windowed) {
@@ -153,6 +171,57 @@ bool GameRuntime::Prepare(std::string& error) {
         return false;
     }
     _engine->SetSceneSource(_scenes.get());
+    return true;
+}
+
+bool GameRuntime::PrepareAdsAndStartUpServices(std::string& error) {
+    _platform = std::make_unique<engine::Platform>();
+    if (!ParsePlatform(_options.platform, *_platform)) {
+        error = "--platform: '" + _options.platform + "' is not a platform";
+        return false;
+    }
+    engine::Services::Provide(_platform.get());
+
+    engine::AdsConfig ads;
+    std::error_code ec;
+    const std::filesystem::path adsFile = _options.adsConfigFile.empty()
+                                              ? _contentDir / "config" / "ads.json"
+                                              : _options.adsConfigFile;
+    if (!_options.adsConfigFile.empty() || std::filesystem::exists(adsFile, ec)) {
+        engine::LoadError loadError;
+        if (!engine::LoadAdsConfig(adsFile, ads, loadError)) {
+            error = loadError.ToString();
+            return false;
+        }
+    }
+    _adBuild = std::make_unique<engine::AdBuildSettings>(ads.build);
+    engine::Services::Provide(_adBuild.get());
+
+    // The network's dice follow the run's seed, so a seeded headless run shows the same ads.
+    const std::uint64_t seed = _options.seed.value_or(engine::EngineSettings{}.randomSeed);
+    _adSimulation = std::make_unique<engine::AdSimulation>(ads.simulator, seed);
+    // Nobody closes an ad in a headless or scripted run: the simulated viewer does.
+    _adSimulation->SetAutomaticViewer(_options.headless || !_options.inputFile.empty() ||
+                                      !_options.screenshotFile.empty());
+    engine::Services::Provide(&_adSimulation->Report());
+    _serviceCalls = std::make_unique<engine::DeferredCalls>();
+    auto consent = std::make_unique<engine::DesktopTrackingConsent>(
+        *_serviceCalls, static_cast<engine::TrackingStatus>(ads.trackingConsentAnswer));
+    auto mediation = std::make_unique<engine::DesktopAdMediation>(*_adSimulation);
+    mediation->SetTrackingConsent(_platform->IsIOS() ? consent.get() : nullptr);
+    _consent = std::move(consent);
+    _adMediation = std::move(mediation);
+    _adNetwork = std::make_unique<engine::DesktopAdNetwork>(*_adSimulation);
+    _social = std::make_unique<engine::DesktopSocialSdk>(*_serviceCalls);
+    engine::Services::Provide<engine::TrackingConsent>(_consent.get());
+    engine::Services::Provide<engine::AdMediation>(_adMediation.get());
+    engine::Services::Provide<engine::AdNetwork>(_adNetwork.get());
+    engine::Services::Provide<engine::SocialSdk>(_social.get());
+
+    auto& pump = _engine->AddSystem(std::make_unique<engine::ServicePump>());
+    pump.Add(*_serviceCalls);
+    pump.Add(*_adSimulation);
+    _engine->AddSystem(std::make_unique<AdPause>(*_adSimulation));
     return true;
 }
 

@@ -17,6 +17,14 @@ class LayerTable;
 class PreferenceStore;
 class Analytics;
 class Haptics;
+class AdMediation;
+class AdNetwork;
+class AdSimulation;
+class DeferredCalls;
+class SocialSdk;
+class TrackingConsent;
+struct AdBuildSettings;
+struct Platform;
 }  // namespace engine
 
 namespace app {
@@ -41,10 +49,15 @@ public:
     const std::filesystem::path& ContentDir() const { return _contentDir; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
 
+    /// The simulated ad network (its report, its screen); null before Prepare.
+    engine::AdSimulation* AdSimulation() const { return _adSimulation.get(); }
+
     /// Ends the run the way a quitting application does: systems hear of it, the store saves.
     void Shutdown();
 
 private:
+    bool PrepareAdsAndStartUpServices(std::string& error);
+
     HostOptions _options;
     std::filesystem::path _contentDir;
     std::filesystem::path _dataDir;
@@ -53,6 +66,14 @@ private:
     std::unique_ptr<engine::PreferenceStore> _prefs;
     std::unique_ptr<engine::Analytics> _analytics;
     std::unique_ptr<engine::Haptics> _haptics;
+    std::unique_ptr<engine::Platform> _platform;
+    std::unique_ptr<engine::AdBuildSettings> _adBuild;
+    std::unique_ptr<engine::DeferredCalls> _serviceCalls;
+    std::unique_ptr<engine::AdSimulation> _adSimulation;
+    std::unique_ptr<engine::AdMediation> _adMediation;
+    std::unique_ptr<engine::AdNetwork> _adNetwork;
+    std::unique_ptr<engine::SocialSdk> _social;
+    std::unique_ptr<engine::TrackingConsent> _consent;
     std::unique_ptr<engine::ContentLibrary> _content;
     std::unique_ptr<engine::ContentSceneSource> _scenes;
     std::unique_ptr<engine::Engine> _engine;

@@ -7,6 +7,7 @@
 #include "app/src/GameRuntime.h"
 #include "app/src/Watch.h"
 #include "app/window/WindowHost.h"
+#include "engine/services/AdSimulation.h"
 
 namespace app {
 
@@ -31,6 +32,15 @@ WindowOptions WindowOptionsFor(const HostOptions& options) {
         window.pauseOnFocusLoss = false;
     }
     return window;
+}
+
+/// "frame TAB ads TAB line" for each line of the simulation's report, after the run's log.
+void PrintAdsReport(GameRuntime& runtime, std::FILE* out) {
+    const engine::AdSimulation* simulation = runtime.AdSimulation();
+    if (!simulation) return;
+    const int frame = runtime.Engine().GetTime().frameCount;
+    for (const std::string& line : simulation->Report().Lines())
+        std::fprintf(out, "%d\tads\t%s\n", frame, line.c_str());
 }
 
 }  // namespace
@@ -62,6 +72,7 @@ int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err) {
             printWatches(engine);
         }
         runtime.Shutdown();
+        if (options.adsReport) PrintAdsReport(runtime, out);
         return kExitOk;
     }
 
@@ -79,6 +90,7 @@ int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err) {
     }
     const int code = window.Run();
     runtime.Shutdown();
+    if (options.adsReport) PrintAdsReport(runtime, out);
     window.Close();
     return code == kWindowOk ? kExitOk : kExitFailure;
 }

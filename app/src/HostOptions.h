@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct Platform;
+}
+
 namespace app {
 
 /// What one run of the executable is asked to do. The command line is a contract that scripts
@@ -25,11 +29,19 @@ struct HostOptions {
     std::filesystem::path screenshotFile;
     bool framesGiven = false;
     std::uint32_t traceChannels = 0;  ///< --trace: a mask of engine::Trace channel bits
+    /// Print what the ad simulation did when the run ends.
+    bool adsReport = false;
+    std::filesystem::path adsConfigFile;  ///< empty: config/ads.json of the content folder
+    /// The platform the host reports: "desktop" (default), "android", "ios:VERSION".
+    std::string platform;
 };
 
 /// Parses `args` (without the program name). Returns false with a one-line reason in `error`.
 bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options,
                       std::string& error);
+
+/// Reads a --platform value: "desktop", "android" or "ios:VERSION"; false on anything else.
+bool ParsePlatform(const std::string& text, engine::Platform& platform);
 
 /// The usage text printed by --help and after a bad command line.
 const char* UsageText();

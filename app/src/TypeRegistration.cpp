@@ -6,6 +6,7 @@
 #include "engine/spline/SplineTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "game/ads/AdsTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/jelly/HazardTypes.h"
 #include "game/jelly/JellyTypes.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
     tz::vesk::game::RegisterHazardTypes();
     tz::vesk::game::RegisterLegacyTypes();
     tz::vesk::game::RegisterGameUiTypes();
+    tz::vesk::game::RegisterAdsTypes();
 }
 
 }  // namespace app

@@ -6,7 +6,6 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelTimerDebug.h"
-#include "game/flow/StartupSceneLoader.h"
 #include "game/flow/managers/AppInitializer.h"
 #include "game/flow/managers/AppManager.h"
 #include "game/flow/managers/GameManager.h"
@@ -20,7 +19,6 @@ void RegisterFlowTypes() {
     engine::RegisterType<LevelManager>("LevelManager");
     engine::RegisterType<LevelTimerDebug>("LevelTimerDebug");
     engine::RegisterType<::GameManager>("GameManager");
-    engine::RegisterType<StartupSceneLoader>("StartupSceneLoader");
     // The framework-side managers: their bases are registered by RegisterFrameworkTypes.
     engine::RegisterType<AppManager>("AppManager");
     engine::RegisterType<GameManager>("tz.vesk.game.GameManager");

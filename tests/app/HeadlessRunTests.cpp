@@ -431,5 +431,68 @@ TEST_F(HeadlessRun, AMissingContentFolderIsAnError) {
     EXPECT_NE(errors.find("the content folder does not exist"), std::string::npos) << errors;
 }
 
+// Ads, start-up and consent, end to end ----------------------------------------------------------
+
+/// An ads file for the run: a key, every load filling, nothing failing.
+fs::path WriteAdsConfig(const fs::path& folder, const std::string& key) {
+    const fs::path file = folder / "ads.json";
+    std::ofstream(file) << R"({"mediationSdkKey": ")" << key << R"(",
+      "bannerAdUnitId": "banner-unit-secret",
+      "simulator": {"initLatency": 0, "bannerRefreshSeconds": 3600,
+        "banner": {"fillRate": 1, "failureRate": 0, "loadLatency": 0.1, "revenuePerImpression": 0.5},
+        "interstitial": {"fillRate": 1, "failureRate": 0, "loadLatency": 0.1},
+        "rewarded": {"fillRate": 1, "failureRate": 0, "loadLatency": 0.1}}})";
+    return file;
+}
+
+std::size_t CountContaining(const std::vector<std::string>& lines, const std::string& part) {
+    std::size_t n = 0;
+    for (const auto& line : lines) n += line.find(part) != std::string::npos;
+    return n;
+}
+
+TEST_F(HeadlessRun, WithThePlaceholderKeyNoAdRunsAndOnlyTheMissingKeyErrorIsWritten) {
+    HostOptions options = Frames(240, "");
+    options.inputFile = content / "input/press.json";
+    options.adsReport = true;
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    const std::vector<std::string> lines = Lines();
+    EXPECT_EQ(CountContaining(lines, "[MediationAdManager]"), 2u) << output;
+    EXPECT_EQ(CountContaining(lines, "\terror\t"), 1u) << output;
+    EXPECT_EQ(CountContaining(lines, "Banner"), 0u) << output;
+    EXPECT_TRUE(HasLine("240\tads\trevenue: $0.0000")) << output;
+    EXPECT_EQ(CountContaining(lines, "\tads\tbanner: requests 0,"), 1u) << output;
+}
+
+TEST_F(HeadlessRun, WithAKeyTheBannerShowsAndTheReportCountsItButNoSecretIsWritten) {
+    HostOptions options = Frames(120, "");
+    options.adsConfigFile = WriteAdsConfig(dataDir, "sdk-key-secret");
+    options.adsReport = true;
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    EXPECT_NE(output.find("\tinfo\tBanner shown"), std::string::npos) << output;
+    EXPECT_NE(output.find("\tinfo\tBanner loaded: SimulatedNetwork"), std::string::npos) << output;
+    EXPECT_TRUE(HasLine(
+        "120\tads\tbanner: requests 1, fills 1, no fills 0, load errors 0, retries 0, shows 1, "
+        "show failures 0, revenue $0.5000"))
+        << output;
+    EXPECT_EQ(output.find("secret"), std::string::npos) << output;
+    std::ifstream analytics(dataDir / "analytics.jsonl");
+    const std::string written(std::istreambuf_iterator<char>(analytics), {});
+    EXPECT_EQ(written.find("secret"), std::string::npos) << written;
+}
+
+TEST_F(HeadlessRun, OnASimulatedIosTheTrackingAnswerComesBeforeTheAdsStart) {
+    HostOptions options = Frames(30, "");
+    options.platform = "ios:17.2";
+    options.adsConfigFile = WriteAdsConfig(dataDir, "sdk-key-secret");
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    const std::size_t answer = output.find("Authorization Tracking Status : 3");
+    const std::size_t ads = output.find("[MediationAdManager] Initializing Mediation SDK...");
+    ASSERT_NE(answer, std::string::npos) << output;
+    ASSERT_NE(ads, std::string::npos) << output;
+    EXPECT_LT(answer, ads);
+    EXPECT_EQ(CountContaining(Lines(), "GameEvents: InvokeLevelLoaded called"), 1u) << output;
+}
+
 }  // namespace
 }  // namespace app
