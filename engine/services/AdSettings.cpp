@@ -4,16 +4,15 @@
 #include <cmath>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/JsonPointer.h"
 #include "engine/core/TextFile.h"
+#include "engine/data/JsonDocument.h"
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
+using json = data_detail::Json;
 
 /// Reads one JSON object's keys into fields. Messages never quote a value: the file holds the
 /// build's secrets.
@@ -147,15 +146,8 @@ bool ParseSimulator(const json& value, const std::string& pointer, std::string_v
 bool ParseAdsConfig(std::string_view text, std::string_view file, AdsConfig& config,
                     LoadError& error) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The parser quotes what it last read, which may be part of a key: keep only where.
-        std::string what = e.what();
-        if (const auto cut = what.find("; last read"); cut != std::string::npos) what.resize(cut);
-        error = {std::string(file), "", "not valid JSON (" + what + ")"};
-        return false;
-    }
+    // The reader's messages name the line and column, never the text there: no key leaks.
+    if (!data_detail::ParseJson(text, file, root, error)) return false;
     AdsConfig parsed = config;
     ObjectReader reader(root, "", file, error);
     if (!root.is_object()) return reader.Fail("", "expected an object of ad settings");

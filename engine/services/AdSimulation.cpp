@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/TextFormat.h"
+#include "engine/core/Trace.h"
+
 namespace engine {
 
 AdSimulation::AdSimulation(AdSimulatorSettings settings, std::uint64_t seed)
@@ -45,16 +48,22 @@ AdSimulation::LoadAnswer AdSimulation::AnswerLoad(AdKind kind, bool retry) {
     AdKindCounts& counts = _report.Of(kind);
     ++counts.requests;
     if (retry) ++counts.retries;
+    LoadAnswer answer{true, {}};
     if (Roll(unit.failureRate)) {
         ++counts.loadErrors;
-        return {false, {-1009, "Network error: the simulated network did not answer"}};
-    }
-    if (!Roll(unit.fillRate)) {
+        answer = {false, {-1009, "Network error: the simulated network did not answer"}};
+    } else if (!Roll(unit.fillRate)) {
         ++counts.noFills;
-        return {false, {204, "No fill"}};
+        answer = {false, {204, "No fill"}};
+    } else {
+        ++counts.fills;
     }
-    ++counts.fills;
-    return {true, {}};
+    // Ad unit ids are build secrets: trace lines name the kind only.
+    Trace::Emit(TraceChannel::Ads, [&] {
+        return std::string(AdKindWord(kind)) + (retry ? " retry " : " load ") +
+               (answer.filled ? "filled" : "failed: " + answer.error.message);
+    });
+    return answer;
 }
 
 bool AdSimulation::ShowFails(AdKind kind) {
@@ -68,6 +77,8 @@ double AdSimulation::Impression(AdKind kind) {
     ++counts.shows;
     const double revenue = UnitOf(_settings, kind).revenuePerImpression;
     counts.revenue += revenue;
+    Trace::Emit(TraceChannel::Ads,
+                [&] { return std::string(AdKindWord(kind)) + " impression $" + ToText(revenue); });
     return revenue;
 }
 
@@ -96,6 +107,7 @@ bool AdSimulation::Present(FullscreenAd ad, std::function<void()> onReward,
         ad.length = 0.0f;
         _viewerClosesAt = _settings.interstitialViewSeconds;
     }
+    Trace::Emit(TraceChannel::Ads, [&] { return "show " + std::string(AdKindWord(ad.kind)); });
     _showing = std::move(ad);
     _onReward = std::move(onReward);
     _onClosed = std::move(onClosed);
@@ -109,6 +121,9 @@ void AdSimulation::AgeScreen(float realSeconds) {
         _showing->elapsed + 1e-6f >= _showing->length) {
         _showing->rewardGranted = true;
         ++_report.Of(AdKind::Rewarded).rewards;
+        Trace::Emit(TraceChannel::Ads, [&] {
+            return Format("rewarded reward {0} {1}", _settings.rewardAmount, _settings.rewardLabel);
+        });
         if (auto reward = _onReward) reward();
     }
     if (_showing && _automaticViewer && _showing->elapsed + 1e-6f >= _viewerClosesAt) Close();
@@ -116,8 +131,12 @@ void AdSimulation::AgeScreen(float realSeconds) {
 
 void AdSimulation::Close() {
     if (!_showing) return;
-    if (_showing->kind == AdKind::Rewarded && !_showing->rewardGranted)
-        ++_report.Of(AdKind::Rewarded).closedEarly;
+    const bool early = _showing->kind == AdKind::Rewarded && !_showing->rewardGranted;
+    if (early) ++_report.Of(AdKind::Rewarded).closedEarly;
+    Trace::Emit(TraceChannel::Ads, [&] {
+        return Format("close {0} after {1:F2}s{2}", AdKindWord(_showing->kind), _showing->elapsed,
+                      early ? " (early, no reward)" : "");
+    });
     _showing.reset();
     _onReward = nullptr;
     auto closed = std::move(_onClosed);

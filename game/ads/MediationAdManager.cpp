@@ -8,6 +8,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/TextFormat.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/services/AdReport.h"
 #include "engine/services/AdSettings.h"
 #include "game/flow/GameEvents.h"
@@ -16,8 +17,15 @@ namespace tz::vesk::game {
 
 namespace {
 
-void NoteRefusal(const char* reason) {
+/// Counts the refusal in the run's ad report and traces it; `detail` follows the reason.
+void NoteRefusal(const char* reason, const std::string& detail = {}) {
     if (auto* report = engine::Services::Get<engine::AdReport>()) report->Refused(reason);
+    engine::Trace::Emit(engine::TraceChannel::Ads, [&] {
+        return std::string(reason == engine::AdReport::REFUSED_REWARDED_NOT_READY
+                               ? "rewarded request refused: "
+                               : "interstitial request refused: ") +
+               reason + detail;
+    });
 }
 
 /// `field` takes `configured` only while it still holds the placeholder `placeholder`.
@@ -221,14 +229,16 @@ void MediationAdManager::ShowInterstitialAd() {
         LogDebug(
             engine::Format("Interstitial not shown - first show level is {0}, current level is {1}",
                            interFirstShowLevel, currentLevel));
-        NoteRefusal(engine::AdReport::REFUSED_FIRST_SHOW_LEVEL);
+        NoteRefusal(engine::AdReport::REFUSED_FIRST_SHOW_LEVEL,
+                    engine::Format(" (level {0} of {1})", currentLevel, interFirstShowLevel));
         return;
     }
     const float elapsed = GameClock() - lastInterstitialShownTime;
     if (elapsed < interCooldown) {
         LogDebug(engine::Format("Interstitial not shown - cooldown active. Remaining: {0:F1}s",
                                 interCooldown - elapsed));
-        NoteRefusal(engine::AdReport::REFUSED_COOLDOWN);
+        NoteRefusal(engine::AdReport::REFUSED_COOLDOWN,
+                    engine::Format(" ({0:F1}s left)", interCooldown - elapsed));
         return;
     }
     engine::AdMediation* sdk = Sdk();
@@ -241,6 +251,9 @@ void MediationAdManager::ShowInterstitialAd() {
     hasShownInterstitialBefore = true;
     lastInterstitialShownTime = GameClock();
     LogDebug("Interstitial shown");
+    engine::Trace::Emit(engine::TraceChannel::Ads, [&] {
+        return engine::Format("interstitial request shown at {0:F2}s", lastInterstitialShownTime);
+    });
 }
 
 void MediationAdManager::ShowRewardedAd(std::function<void()> onRewardEarned) {
@@ -253,6 +266,7 @@ void MediationAdManager::ShowRewardedAd(std::function<void()> onRewardEarned) {
     _onRewardEarnedCallback = std::move(onRewardEarned);
     sdk->ShowRewardedAd(rewardedAdUnitId);
     LogDebug("Rewarded shown");
+    engine::Trace::Write(engine::TraceChannel::Ads, "rewarded request shown");
 }
 
 bool MediationAdManager::IsInterstitialReadyToShow() const {
@@ -296,6 +310,7 @@ void MediationAdManager::OnBannerAdLoadFailed(const std::string&, const engine::
     isBannerLoaded = false;
     engine::Log::Info("Banner failed to load: " + error.message);
     Invoke("RetryBannerLoad", 3.0f);
+    engine::Trace::Write(engine::TraceChannel::Ads, "banner retry in 3s");
 }
 
 void MediationAdManager::OnBannerAdClicked(const std::string&, const engine::AdInfo& adInfo) {
@@ -327,6 +342,10 @@ void MediationAdManager::OnInterstitialAdLoadFailed(const std::string&,
     LogError(engine::Format("Interstitial failed to load: {0} (Attempt: {1})", error.message,
                             interstitialRetryAttempt));
     Invoke("LoadInterstitial", RetryDelay(interstitialRetryAttempt));
+    engine::Trace::Emit(engine::TraceChannel::Ads, [&] {
+        return engine::Format("interstitial retry in {0}s (attempt {1})",
+                              RetryDelay(interstitialRetryAttempt), interstitialRetryAttempt);
+    });
 }
 
 void MediationAdManager::OnInterstitialAdDisplayed(const std::string&,
@@ -370,6 +389,10 @@ void MediationAdManager::OnRewardedAdLoadFailed(const std::string&, const engine
     LogError(engine::Format("Rewarded failed to load: {0} (Attempt: {1})", error.message,
                             rewardedRetryAttempt));
     Invoke("LoadRewarded", RetryDelay(rewardedRetryAttempt));
+    engine::Trace::Emit(engine::TraceChannel::Ads, [&] {
+        return engine::Format("rewarded retry in {0}s (attempt {1})",
+                              RetryDelay(rewardedRetryAttempt), rewardedRetryAttempt);
+    });
 }
 
 void MediationAdManager::OnRewardedAdDisplayed(const std::string&, const engine::AdInfo& adInfo) {
@@ -398,8 +421,10 @@ void MediationAdManager::OnRewardedAdReceivedReward(const std::string&,
                                                     const engine::AdInfo&) {
     LogDebug(engine::Format("Reward received: {0} {1}", reward.amount, reward.label));
     // Taken out before it runs, so a callback that shows the next rewarded ad keeps its own.
-    if (std::function<void()> callback = std::exchange(_onRewardEarnedCallback, nullptr))
+    if (std::function<void()> callback = std::exchange(_onRewardEarnedCallback, nullptr)) {
+        engine::Trace::Write(engine::TraceChannel::Ads, "reward callback run");
         callback();
+    }
 }
 
 void MediationAdManager::OnRewardedAdRevenuePaid(const std::string&, const engine::AdInfo& adInfo) {
