@@ -36,6 +36,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/FrameworkTypes.h"
+#include "game/ads/AdsTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameEvents.h"
 #include "game/jelly/HazardTypes.h"
@@ -82,6 +83,7 @@ protected:
         tz::vesk::game::RegisterJellyTypes();
         tz::vesk::game::RegisterHazardTypes();
         tz::vesk::game::RegisterGameUiTypes();
+        tz::vesk::game::RegisterAdsTypes();
         engine::RegisterType<UiBusRecorder>("UiBusRecorder");
         GameEvents::Reset();
         engine::LoadError error;
