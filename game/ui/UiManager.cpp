@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/MediationAdManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/jelly/AnalyticsLevelName.h"
 #include "game/jelly/ColDetect.h"
@@ -258,7 +259,9 @@ void UiManager::OnRestartButtonClick() {
 
 void UiManager::RequestInterstitial() {
     // The ad mediation manager is asked here, before the bus hears of the choice, so that it
-    // decides with the level count of the level just finished.
+    // decides with the level count of the level just finished. It returns at once whether or
+    // not an ad shows; the game goes on either way.
+    if (MediationAdManager* ads = MediationAdManager::Instance()) ads->ShowInterstitialAd();
 }
 
 engine::RectTransform* UiManager::DiamondCounterAnchor() const {
