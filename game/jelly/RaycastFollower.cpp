@@ -26,6 +26,7 @@ constexpr const char* LEVEL_KEY = "Level";
 void RaycastFollower::OnStart() {
     if (GameManager* manager = GameManager::Instance()) Cam = manager->MainCamera();
     GetEngine().SetTargetFrameRate(60);
+    GameEvents::OnGameStart.Add<&RaycastFollower::OnGameStarted>(*this);
     GameEvents::OnGameOver.Add<&RaycastFollower::OnRunEnded>(*this);
     GameEvents::OnLevelSuccess.Add<&RaycastFollower::OnRunEnded>(*this);
     const engine::PreferenceStore* prefs = engine::Services::Get<engine::PreferenceStore>();
@@ -35,6 +36,7 @@ void RaycastFollower::OnStart() {
 void RaycastFollower::OnDestroy() {
     _isDestroyed = true;
     engine::Tweens::Of(GetEngine()).Kill(engine::Ref<engine::Object>(&GetTransform()));
+    GameEvents::OnGameStart.Remove<&RaycastFollower::OnGameStarted>(*this);
     GameEvents::OnGameOver.Remove<&RaycastFollower::OnRunEnded>(*this);
     GameEvents::OnLevelSuccess.Remove<&RaycastFollower::OnRunEnded>(*this);
 }
@@ -57,6 +59,10 @@ void RaycastFollower::OnUpdate() {
         const float step = FREE_MOVE_SPEED * GetTime().deltaTime;
         transform.SetPosition(transform.Position() + glm::vec3(0.0f, 0.0f, step));
     }
+}
+
+void RaycastFollower::OnGameStarted() {
+    if (engine::Button* button = PlayButton.Get()) button->Owner().SetActive(false);
 }
 
 void RaycastFollower::OnRunEnded() {

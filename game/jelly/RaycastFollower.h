@@ -48,6 +48,8 @@ protected:
 private:
     /// Handler of game-over and level success alike: freezes the body, stops moving.
     void OnRunEnded();
+    /// A run started by a touch instead of the button leaves no button standing over the track.
+    void OnGameStarted();
 
     // Data.
     bool _isStart = false;

@@ -30,6 +30,7 @@
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlTextCache.h"
+#include "engine/render/gl/GlUiRenderer.h"
 #include "engine/spline/Spline.h"
 
 namespace engine {
@@ -145,6 +146,7 @@ struct GlRenderBackend::Impl {
     std::unordered_map<ObjectId, RibbonCache> ribbons;
     std::unordered_map<ObjectId, SoftBodyState> softBodies;
     std::unique_ptr<gl::GlTextCache> texts;
+    std::unique_ptr<GlUiRenderer> ui;  ///< the screen-space UI, drawn over every camera
 
     RenderList list;
     std::vector<const MeshRenderer*> transparent;
@@ -206,6 +208,8 @@ bool GlRenderBackend::Impl::Build(std::string& error) {
     glBindVertexArray(0);
 
     texts = std::make_unique<gl::GlTextCache>(settings.fontFile);
+    ui = GlUiRenderer::Create({}, error);
+    if (!ui) return false;
     const GLenum status = glGetError();
     if (status != GL_NO_ERROR) {
         error = "GL error " + std::to_string(status) + " while setting up the renderer";
@@ -576,6 +580,7 @@ void GlRenderBackend::DrawScene(Engine& engine) {
         glClearColor(0.08f, 0.08f, 0.1f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    if (impl.ui) impl.ui->Draw(engine, impl.width, impl.height, impl.frame);
     impl.stats.cpuMilliseconds =
         std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -589,6 +594,7 @@ void GlRenderBackend::EndFrame(Engine& /*engine*/) {
         std::erase_if(impl.softBodies,
                       [&](const auto& entry) { return impl.frame - entry.second.lastFrame > 60; });
         if (impl.texts) impl.texts->Evict(impl.frame);
+        if (impl.ui) impl.ui->Evict(impl.frame);
     }
 }
 

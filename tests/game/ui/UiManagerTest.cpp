@@ -148,6 +148,15 @@ TEST_F(UiManagerTest, AFirstTouchOnAButtonDoesNotStartTheRunTheNextOneOutsideDoe
     EXPECT_TRUE(runner->IsGameStarted());
 }
 
+TEST_F(UiManagerTest, ARunStartedByATouchPutsThePlayButtonAwayToo) {
+    Build();
+    engine::SceneObject& play =
+        engine.FindFirstObjectOfType<RaycastFollower>()->PlayButton->Owner();
+    Tap({540.0f, 1300.0f});
+    EXPECT_TRUE(engine.FindFirstObjectOfType<SimpleSplinePlayer>()->IsGameStarted());
+    EXPECT_FALSE(play.ActiveInHierarchy());
+}
+
 TEST_F(UiManagerTest, TheGlobalGameManagerGivesTheLiveMainCameraOfTheLevel) {
     Build();
     engine::Camera* main = engine::Camera::Main(engine);
