@@ -202,7 +202,9 @@ void ParticleSystem::Simulate(float seconds) {
             const float whole = std::floor(_emitCredit);
             if (whole >= 1.0f) {
                 _emitCredit -= whole;
-                Emit(static_cast<int>(whole));
+                // No more than fit: a huge rate must not overflow the conversion to int.
+                const float room = static_cast<float>(std::max(_maxParticles, 0));
+                Emit(whole < room ? static_cast<int>(whole) : std::max(_maxParticles, 0));
             }
             remaining -= span;
             if (after >= duration) {

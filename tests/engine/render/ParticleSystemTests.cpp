@@ -78,6 +78,13 @@ TEST_F(ParticleTest, EmissionRateBurstsAndLifetimeDecideTheCount) {
     EXPECT_EQ(system.ParticleCount(), 7u + 5u);
 }
 
+TEST_F(ParticleTest, AHugeEmissionRateFillsTheSystemAndNoMore) {
+    ParticleSystem& system = MakeSystem(3e38f, 1.0f);
+    system.Play();
+    Run(0.1f);
+    EXPECT_EQ(system.ParticleCount(), 1000u) << "the default maximum";
+}
+
 TEST_F(ParticleTest, PauseFreezesParticlesAndStopLetsThemFinishTheirLives) {
     ParticleSystem& system = MakeSystem(50.0f, 1.0f);
     system.Play();
