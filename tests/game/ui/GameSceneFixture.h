@@ -108,12 +108,11 @@ protected:
     }
 
     /// Builds the scene and runs its first frame (the level is announced in the second).
-    void Build() {
+    void Build(const char* scene = "scenes/game.json") {
         recorder = engine.CreateObject("Recorder").AddComponent<UiBusRecorder>();
         recorder->Subscribe();
         engine::LoadError error;
-        ASSERT_TRUE(content.BuildDocument(engine, "scenes/game.json", nullptr, error))
-            << error.ToString();
+        ASSERT_TRUE(content.BuildDocument(engine, scene, nullptr, error)) << error.ToString();
         Tick(2);
     }
     void Tick(int frames = 1) {
