@@ -144,7 +144,7 @@ TEST_F(FileStorage, LoadReadsWhatItCanAndReportsWhereTheShapeIsWrong) {
     EXPECT_EQ(partial.player, "");
 
     const struct {
-        const char* text;
+        std::string text;
         const char* where;
     } bad[] = {
         {R"({"level":"twelve"})", "/level: expected an integer"},
@@ -155,6 +155,8 @@ TEST_F(FileStorage, LoadReadsWhatItCanAndReportsWhereTheShapeIsWrong) {
         {R"({"level":)", "invalid JSON at line 1, column 10: expected a well-formed JSON document"},
         {R"({"level":1e400})", "number out of range at line 1, column 10"},
         {R"({"level":1e300})", "/level: expected an integer in range"},
+        {R"({"checkpoints":)" + std::string(5000, '[') + "}",
+         "nesting too deep at line 1, column 79: expected at most 64 nested arrays and objects"},
     };
     for (const auto& c : bad) {
         WriteBytes(file, c.text);
