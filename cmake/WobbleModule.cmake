@@ -41,8 +41,7 @@ function(wobble_test target)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} wobble_testing GTest::gtest GTest::gmock
                                             wobble_warnings)
-    # Tests find the repository's content and fixtures from here when run by hand, too.
+    # Tests find the repository's content and fixtures through this, however they are run.
     target_compile_definitions(${target} PRIVATE WOBBLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "WOBBLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -77,6 +77,8 @@ struct WindowHost::State {
     Clock::time_point openStart;
     Clock::time_point lastFrame;
 
+    /// Now, on the clock frame times are measured by.
+    Clock::time_point Now() const { return options.clock ? options.clock() : Clock::now(); }
     void UpdateSizes();
     void HandleEvent(const SDL_Event& event);
     void SetPauseReason(unsigned reason, bool on);
@@ -106,7 +108,7 @@ void WindowHost::State::SetPauseReason(unsigned reason, bool on) {
     if (!paused) {
         // The time away is not a frame: the next delta is measured from now.
         limiter.Reset();
-        lastFrame = Clock::now();
+        lastFrame = Now();
     }
 }
 
@@ -365,7 +367,7 @@ int WindowHost::Run() {
     if (s.engine == nullptr || s.window == nullptr) return kWindowFailure;
     engine::Engine& engine = *s.engine;
     engine::RenderSystem* render = engine.GetSystem<engine::RenderSystem>();
-    s.lastFrame = Clock::now();
+    s.lastFrame = s.Now();
     int result = kWindowOk;
 
     while (s.running) {
@@ -381,12 +383,14 @@ int WindowHost::Run() {
                                                                 : s.options.defaultFrameRate;
         s.limiter.SetTarget(s.options.paceFrames ? target : 0);
 
-        const Clock::time_point start = Clock::now();
+        const Clock::time_point frameStart = s.Now();
         const float delta =
             s.options.fixedDelta > 0.0f
                 ? s.options.fixedDelta
-                : static_cast<float>(std::chrono::duration<double>(start - s.lastFrame).count());
-        s.lastFrame = start;
+                : static_cast<float>(
+                      std::chrono::duration<double>(frameStart - s.lastFrame).count());
+        s.lastFrame = frameStart;
+        const Clock::time_point start = Clock::now();
         engine.Tick(delta);
         const Clock::time_point ticked = Clock::now();
         s.stats.tickMilliseconds += MillisecondsBetween(start, ticked);

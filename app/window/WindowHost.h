@@ -1,6 +1,7 @@
 // The window player: an SDL window with a GL context, device input, sound, paced frames.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,6 +40,9 @@ struct WindowOptions {
     /// driver the user chose through SDL_VIDEODRIVER may be invisible, and a machine without a
     /// display makes Open fail with kWindowUnavailable.
     bool allowOffscreen = false;
+    /// The clock real frame times are measured by (when `fixedDelta` is 0); empty: the steady
+    /// clock. Tests put time forward with their own instead of sleeping.
+    std::function<std::chrono::steady_clock::time_point()> clock;
     /// Runs after every frame (the command line's watches).
     std::function<void(engine::Engine&)> afterFrame;
     /// Prints start-up and frame-time figures to standard error at the end.

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,8 +12,6 @@
 #include <unistd.h>
 
 #include <SDL.h>
-
-#include <thread>
 
 #include "app/src/Host.h"
 #include "app/window/WindowHost.h"
@@ -153,9 +153,11 @@ class PauseRecorder final : public engine::EngineSystem {
 public:
     void OnApplicationPause(engine::Engine& engine, bool paused) override {
         (paused ? pausedAt : resumedAt).push_back(engine.GetTime().frameCount);
+        if (paused && whilePaused) whilePaused();
     }
     std::vector<int> pausedAt;
     std::vector<int> resumedAt;
+    std::function<void()> whilePaused;
 };
 
 TEST_F(WindowHostSmoke, LosingFocusStopsTheGameUntilFocusReturnsWithoutALongFrame) {
@@ -165,22 +167,25 @@ TEST_F(WindowHostSmoke, LosingFocusStopsTheGameUntilFocusReturnsWithoutALongFram
     WindowOptions options = TestOptions(5);
     options.pauseOnFocusLoss = true;
     options.fixedDelta = 0.0f;  // measured time: the pause must not show up as one long frame
+    // Frames take 10 ms on the test's clock; the time away takes ten seconds of it.
+    std::chrono::steady_clock::time_point now{};
+    options.clock = [&] { return now; };
     std::vector<float> deltas;
-    std::thread returner;
     options.afterFrame = [&](engine::Engine& e) {
         deltas.push_back(e.GetTime().unscaledDeltaTime);
+        now += std::chrono::milliseconds(10);
         if (e.GetTime().frameCount != 2) return;
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
         event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
         SDL_PushEvent(&event);
-        returner = std::thread([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            SDL_Event back{};
-            back.type = SDL_WINDOWEVENT;
-            back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-            SDL_PushEvent(&back);
-        });
+    };
+    recorder.whilePaused = [&] {
+        now += std::chrono::seconds(10);
+        SDL_Event back{};
+        back.type = SDL_WINDOWEVENT;
+        back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&back);
     };
     WindowHost host(options);
     std::string error;
@@ -188,13 +193,14 @@ TEST_F(WindowHostSmoke, LosingFocusStopsTheGameUntilFocusReturnsWithoutALongFram
     if (opened == kWindowUnavailable) GTEST_SKIP() << "no display for the smoke test: " << error;
     ASSERT_EQ(opened, kWindowOk) << error;
     EXPECT_EQ(host.Run(), kWindowOk);
-    if (returner.joinable()) returner.join();
     host.Close();
 
     EXPECT_EQ(recorder.pausedAt, std::vector<int>{2});
     EXPECT_EQ(recorder.resumedAt, std::vector<int>{2});  // no frame ran while away
     ASSERT_EQ(deltas.size(), 5u);
-    EXPECT_LT(deltas[2], 0.2f) << "the time away counted as a frame";
+    EXPECT_FLOAT_EQ(deltas[1], 0.01f);
+    EXPECT_FLOAT_EQ(deltas[2], 0.0f) << "the time away counted as a frame";
+    EXPECT_FLOAT_EQ(deltas[3], 0.01f);
 }
 
 TEST(WindowHost, WithoutADisplayOpeningFailsWithExitTwoAndSaysWhatToRun) {

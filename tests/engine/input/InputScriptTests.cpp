@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,12 +256,10 @@ TEST(InputSettings, FaultsNameTheirJsonPointer) {
 }
 
 TEST(InputSettings, TheShippedFileHoldsTheDefaults) {
-    const char* root = std::getenv("WOBBLE_SOURCE_DIR");
-    if (!root) GTEST_SKIP() << "WOBBLE_SOURCE_DIR is set by ctest";
     InputSettings settings{.mouseAxisSensitivity = 9.0f, .simulateFingerFromMouse = true};
     LoadError error;
-    ASSERT_TRUE(
-        LoadInputSettings(std::string(root) + "/content/config/input.json", settings, error))
+    ASSERT_TRUE(LoadInputSettings(std::string(WOBBLE_SOURCE_DIR) + "/content/config/input.json",
+                                  settings, error))
         << error.ToString();
     EXPECT_FLOAT_EQ(settings.mouseAxisSensitivity, 0.1f);
     EXPECT_FALSE(settings.simulateFingerFromMouse);

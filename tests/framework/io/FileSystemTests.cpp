@@ -205,10 +205,10 @@ TEST_F(FileStorage, LocalTextTakesItsEncodingFromTheByteOrderMark) {
 
 TEST(FileStorageUrls, UrlsAreFetchedWithRedirectsOnlyToHttp) {
     LocalHttpServer server([](const std::string& path) -> HttpReply {
-        if (path == "/save.json") return {200, R"({"level":3,"player":"web"})", "", false};
-        if (path == "/moved") return {302, "", "/save.json", false};
-        if (path == "/to-ftp") return {302, "", "ftp://127.0.0.1/secret", false};
-        return {404, "nothing here", "", false};
+        if (path == "/save.json") return {200, R"({"level":3,"player":"web"})", ""};
+        if (path == "/moved") return {302, "", "/save.json"};
+        if (path == "/to-ftp") return {302, "", "ftp://127.0.0.1/secret"};
+        return {404, "nothing here", ""};
     });
 
     const SaveGame loaded = FileSystem::Load<SaveGame>(server.Url("/save.json"));
@@ -237,19 +237,21 @@ TEST(FileStorageUrls, UrlsAreFetchedWithRedirectsOnlyToHttp) {
     EXPECT_NE(message.find("HTTP status 404"), std::string::npos) << message;
 }
 
-TEST(FileStorageUrls, AServerThatNeverAnswersTimesOut) {
-    LocalHttpServer server([](const std::string&) { return HttpReply{200, "", "", true}; });
-    const auto started = std::chrono::steady_clock::now();
+TEST(FileStorageUrls, AServerSlowerThanTheTimeoutTimesOut) {
+    // The server does answer, in 3 s: only a timeout of 300 ms taking effect makes this fail,
+    // with no clock read here. (libcurl keeps its own time; there is none to inject.)
+    HttpReply slow{200, "late", ""};
+    slow.answerAfter = std::chrono::seconds(3);
+    LocalHttpServer server([&](const std::string&) { return slow; });
     try {
-        FileSystem::ReadAllText(server.Url("/slow"),
-                                UrlReadOptions{std::chrono::milliseconds(300)});
-        ADD_FAILURE() << "no timeout";
+        const std::string text = FileSystem::ReadAllText(
+            server.Url("/slow"), UrlReadOptions{std::chrono::milliseconds(300)});
+        ADD_FAILURE() << "no timeout; read '" << text << "'";
     } catch (const WebRequestError& error) {
         EXPECT_NE(std::string(error.what()).find("curl error 28"), std::string::npos)
             << error.what();
         EXPECT_EQ(error.Url(), server.Url("/slow"));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_EQ(UrlReadOptions{}.timeout, std::chrono::seconds(10));
 }
 

@@ -79,12 +79,11 @@ void LocalHttpServer::Answer(int client) {
     const std::size_t start = request.find(' ') + 1;
     const std::string path = request.substr(start, request.find(' ', start) - start);
     const HttpReply reply = _route(path);
-    if (reply.silent) {
-        // Hold the connection open without a word until the client gives up or the test ends.
-        while (!_stop) {
+    if (reply.answerAfter.count() > 0) {
+        const auto due = std::chrono::steady_clock::now() + reply.answerAfter;
+        while (!_stop && std::chrono::steady_clock::now() < due) {
             if (WaitReadable(client, 20) && ::recv(client, buffer, sizeof(buffer), 0) <= 0) return;
         }
-        return;
     }
     std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\n";
     response += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";

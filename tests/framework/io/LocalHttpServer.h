@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -13,7 +14,9 @@ struct HttpReply {
     int status = 200;
     std::string body;
     std::string location;  ///< sent as a Location header when not empty
-    bool silent = false;   ///< read the request and never answer
+    /// Greater than 0: answer only this long after the request, unless the client hangs up
+    /// first (a slow server).
+    std::chrono::milliseconds answerAfter{0};
 };
 
 /// Serves one connection at a time until destroyed. `route` maps a request path to a reply.
