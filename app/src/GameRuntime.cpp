@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/core/Trace.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/ContentSceneSource.h"
 #include "engine/data/LayerTable.h"
@@ -236,8 +237,13 @@ bool GameRuntime::LoadFirstScene(std::string& error) {
             if (index < 0) {
                 // A scene file outside the build list is still a scene: validate, then build it.
                 engine::LoadError loadError;
-                if (!_content->ValidateDocument(scene, loadError) ||
-                    !_content->BuildDocument(*_engine, scene, nullptr, loadError)) {
+                if (!_content->ValidateDocument(scene, loadError)) {
+                    error = loadError.ToString();
+                    return false;
+                }
+                engine::Trace::Emit(engine::TraceChannel::Scene,
+                                    [&] { return "load scene " + scene; });
+                if (!_content->BuildDocument(*_engine, scene, nullptr, loadError)) {
                     error = loadError.ToString();
                     return false;
                 }

@@ -60,6 +60,14 @@ protected:
         return lines;
     }
 
+    /// The output lines of one kind: "\ttrace\t", "\twatch\t".
+    std::vector<std::string> LinesWith(const std::string& part) const {
+        std::vector<std::string> lines;
+        for (const auto& line : Lines())
+            if (line.find(part) != std::string::npos) lines.push_back(line);
+        return lines;
+    }
+
     bool HasLine(const std::string& line) const {
         for (const auto& l : Lines())
             if (l == line) return true;
@@ -323,9 +331,7 @@ TEST_F(HeadlessRun, ActivityWatchesReadObjectsAndComponentsActiveOrNot) {
                        "@AudioSource:AudioSource.enabled",
                        "Nowhere:active"};
     ASSERT_EQ(Run(options), kExitOk) << errors;
-    std::vector<std::string> watched;
-    for (const auto& line : Lines())
-        if (line.find("\twatch\t") != std::string::npos) watched.push_back(line);
+    const std::vector<std::string> watched = LinesWith("\twatch\t");
     // The last but one finds no holder: a field watch of @Holder needs an active one.
     EXPECT_EQ(watched, (std::vector<std::string>{
                            "1\twatch\tOff:active=False",
@@ -397,18 +403,16 @@ TEST_F(HeadlessRun, TraceChannelsPrintWhatHappenedInOrder) {
                                  options, error))
         << error;
     ASSERT_EQ(Run(options), kExitOk) << errors;
-    std::vector<std::string> traced;
-    for (const auto& line : Lines())
-        if (line.find("\ttrace\t") != std::string::npos) traced.push_back(line);
-    EXPECT_EQ(traced, (std::vector<std::string>{
-                          "0\ttrace\tscene: load scene 0 scenes/startup.json",
-                          "1\ttrace\tscene: load scene 1 scenes/game.json",
-                          "1\ttrace\tscene: destroy Startup",
-                          "1\ttrace\taudio: play music_loop on Music",
-                          "2\ttrace\tscene: instantiate Level1 as Levels/Level1(Clone)",
-                          "3\ttrace\tbus: OnLevelLoaded(0)",
-                          "10\ttrace\tbus: OnGameStart()",
-                      }))
+    EXPECT_EQ(LinesWith("\ttrace\t"),
+              (std::vector<std::string>{
+                  "0\ttrace\tscene: load scene 0 scenes/startup.json",
+                  "1\ttrace\tscene: load scene 1 scenes/game.json",
+                  "1\ttrace\tscene: destroy Startup",
+                  "1\ttrace\taudio: play music_loop on Music",
+                  "2\ttrace\tscene: instantiate Level1 as Levels/Level1(Clone)",
+                  "3\ttrace\tbus: OnLevelLoaded(0)",
+                  "10\ttrace\tbus: OnGameStart()",
+              }))
         << output;
 }
 
