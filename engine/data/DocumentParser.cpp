@@ -274,10 +274,11 @@ private:
             out = QuatFromEuler({v[0], v[1], v[2]});
             return true;
         }
-        const glm::quat q(v[3], v[0], v[1], v[2]);
-        const float length = glm::length(q);
-        if (!(length > 1e-6f)) return Fail(pointer, "expected a non-zero quaternion [x, y, z, w]");
-        out = q / length;
+        // Normalised in double: the squares of components near the float limit would overflow.
+        const glm::dquat q(v[3], v[0], v[1], v[2]);
+        const double length = glm::length(q);
+        if (!(length > 1e-6)) return Fail(pointer, "expected a non-zero quaternion [x, y, z, w]");
+        out = glm::quat(q / length);
         return true;
     }
 

@@ -146,6 +146,21 @@ TEST(JsonDepth, SixtyFourLevelsAreReadAndOneMoreIsRefused) {
               "most 64 nested arrays and objects");
 }
 
+TEST(HostileValues, AQuaternionNearTheFloatLimitIsStillNormalised) {
+    RegisterDataTestTypes();
+    ContentLibrary library(FixturePath("none"));
+    library.SetDocumentText("q.json",
+                            R"({"objects": [{"transform": {"rotation": [0, 3e38, 0, 3e38]}}]})");
+    Engine engine;
+    LoadError error;
+    std::vector<SceneObject*> roots;
+    ASSERT_TRUE(library.BuildDocument(engine, "q.json", nullptr, error, &roots))
+        << error.ToString();
+    const glm::quat q = roots[0]->GetTransform().LocalRotation();
+    EXPECT_NEAR(q.y, 0.70710678f, 1e-6f);
+    EXPECT_NEAR(q.w, 0.70710678f, 1e-6f);
+}
+
 TEST(ObjectDepth, TemplatesPlacingTemplatesCannotNestWithoutBound) {
     RegisterDataTestTypes();
     ContentLibrary library(FixturePath("none"));
