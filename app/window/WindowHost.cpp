@@ -117,6 +117,13 @@ void WindowHost::State::HandleEvent(const SDL_Event& event) {
         case SDL_QUIT:
             running = false;
             break;
+        case SDL_KEYDOWN:
+            // Esc on a desktop; the back button of a phone arrives as AC_BACK.
+            if (event.key.repeat == 0 &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+                if (auto* inputSystem = engine->GetSystem<engine::InputSystem>())
+                    inputSystem->PostBackKey();
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             SetPauseReason(PAUSE_BACKGROUND, true);
             break;

@@ -128,6 +128,8 @@ void InputSystem::OnInputPhase(Engine& engine) {
     _frameEvents.clear();
     if (_backend) _backend->CollectEvents(engine.GetTime().frameCount, _frameEvents);
     ProcessFrame(engine.GetTime().frameCount, _frameEvents);
+    _backKeyDown = _pendingBackPresses > 0;
+    _pendingBackPresses = 0;
 }
 
 void InputSystem::ProcessFrame(int frame, std::span<const PointerEvent> events) {

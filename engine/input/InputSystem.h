@@ -104,6 +104,15 @@ public:
     /// "Mouse X" and "Mouse Y": MouseDelta times the settings' axis sensitivity; other names 0.
     float GetAxis(std::string_view name) const;
 
+    // Keys ------------------------------------------------------------------------------------
+
+    /// The back key (Esc on a desktop, the system back button on a phone) was pressed since the
+    /// last input phase; the press shows as BackKeyDown for the frame that follows. Hosts call
+    /// it from their event loop.
+    void PostBackKey() { ++_pendingBackPresses; }
+    /// The back key went down this frame.
+    bool BackKeyDown() const { return _backKeyDown; }
+
     // Frame -----------------------------------------------------------------------------------
 
     void OnInputPhase(Engine& engine) override;
@@ -142,6 +151,8 @@ private:
     std::vector<Notification> _notifications;
     std::vector<PointerEvent> _frameEvents;  ///< reused each frame
 
+    int _pendingBackPresses = 0;
+    bool _backKeyDown = false;
     bool _mouseDown = false;
     bool _mouseHeld = false;
     bool _mouseUp = false;

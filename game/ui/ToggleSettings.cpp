@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Services.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Button.h"
@@ -100,6 +101,17 @@ void ToggleSettings::OnStart() {
                                                  if (ToggleSettings* settings = self.Get())
                                                      settings->OnHapticSliderChange();
                                              });
+}
+
+void ToggleSettings::OnUpdate() {
+    const engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
+    if (!input || !input->BackKeyDown()) return;
+    if (const tz::vesk::game::UiManager* ui = _uiManager.Get())
+        if (engine::Button* result = ui->ActiveResultButton()) {
+            result->Press();
+            return;
+        }
+    ToggleFromBackKey();
 }
 
 void ToggleSettings::SettingsControl() {

@@ -64,6 +64,9 @@ public:
 
 protected:
     void OnStart() override;
+    /// The back key: on a result screen it presses that screen's button, otherwise it opens or
+    /// closes the panel.
+    void OnUpdate() override;
 
 private:
     void OpenSettings();

@@ -117,5 +117,30 @@ TEST_F(ToggleSettingsTest, ASliderValueOtherThanOneCountsAsOff) {
     EXPECT_FALSE(Effects().Mute());
 }
 
+TEST_F(ToggleSettingsTest, TheBackKeyTogglesThePanelAndPressesAResultScreensButton) {
+    Build();
+    input->PostBackKey();
+    Tick();
+    EXPECT_TRUE(Active(PANEL));
+    EXPECT_EQ(engine.GetTime().timeScale, 0.0f);
+    Tick();  // one press, one toggle
+    EXPECT_TRUE(Active(PANEL));
+    input->PostBackKey();
+    Tick();
+    EXPECT_FALSE(Active(PANEL));
+    EXPECT_EQ(engine.GetTime().timeScale, 1.0f);
+
+    GameEvents::InvokeGameOver();
+    RunSeconds(1.8f);
+    ASSERT_TRUE(Active("PanelsCanvas/FailPanel"));
+    recorder->journal.clear();
+    input->PostBackKey();
+    Tick(2);
+    EXPECT_FALSE(Active("PanelsCanvas/FailPanel"));
+    EXPECT_FALSE(Active(PANEL));
+    EXPECT_EQ(recorder->journal,
+              (std::vector<std::string>{"RestartLevelClicked", "LevelLoaded(0)"}));
+}
+
 }  // namespace
 }  // namespace ui_testing
