@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/Trace.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/ContentSceneSource.h"
@@ -190,7 +191,16 @@ bool GameRuntime::PrepareAdsAndStartUpServices(std::string& error) {
                                               : _options.adsConfigFile;
     if (!_options.adsConfigFile.empty() || std::filesystem::exists(adsFile, ec)) {
         engine::LoadError loadError;
-        if (!engine::LoadAdsConfig(adsFile, ads, loadError)) {
+        // The shipped file is named by its content path, like every content file; a file given
+        // on the command line by the path given.
+        const std::string name =
+            _options.adsConfigFile.empty() ? "config/ads.json" : adsFile.string();
+        std::string text;
+        if (!engine::ReadTextFile(adsFile, text)) {
+            error = name + ": cannot read the file";
+            return false;
+        }
+        if (!engine::ParseAdsConfig(text, name, ads, loadError)) {
             error = loadError.ToString();
             return false;
         }

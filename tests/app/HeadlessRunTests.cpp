@@ -178,6 +178,8 @@ TEST_F(HeadlessRun, BrokenContentEndsTheRunBeforeAnyFrameWithTheFileThePointerAn
          "config/app.json: /AppConfig/Versoin: unknown key \"Versoin\" (expected one of "
          "\"AppName\", \"AndroidPackageName\", \"iOSPackageName\", \"Version\", "
          "\"Feature\", \"BuildCount\", \"iOSBuildNumber\", \"AndroidBuildNumber\")"},
+        {"unknown key in the ads configuration", "config/ads.json", R"({"sdkKey": "x"})", nullptr,
+         "config/ads.json: /sdkKey: unknown key"},
         {"number beyond a double in the app configuration", "config/app.json",
          R"({"version": 1e400})", nullptr,
          "config/app.json: number out of range at line 1, column 13: expected a number within "
