@@ -1,11 +1,13 @@
 #include "app/src/Host.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/src/FrameLog.h"
 #include "app/src/GameRuntime.h"
 #include "app/src/Watch.h"
+#include "app/window/AdOverlay.h"
 #include "app/window/WindowHost.h"
 #include "engine/services/AdSimulation.h"
 
@@ -78,6 +80,11 @@ int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err) {
 
     WindowOptions windowOptions = WindowOptionsFor(options);
     windowOptions.afterFrame = printWatches;
+    std::unique_ptr<AdOverlay> adOverlay;
+    if (engine::AdSimulation* simulation = runtime.AdSimulation()) {
+        adOverlay = std::make_unique<AdOverlay>(*simulation);
+        windowOptions.overlay = adOverlay.get();
+    }
     WindowHost window(windowOptions);
     // The window comes first, so sounds the first scene plays on start reach the device.
     if (const int code = window.Open(engine, error); code != kWindowOk) {

@@ -81,6 +81,9 @@ struct WindowHost::State {
     Clock::time_point Now() const { return options.clock ? options.clock() : Clock::now(); }
     void UpdateSizes();
     void HandleEvent(const SDL_Event& event);
+    /// Gives the overlay its claim on a pointer or key event; true when the game must not see it.
+    bool OverlayTakes(const SDL_Event& event);
+    void DrawOverlay();
     void SetPauseReason(unsigned reason, bool on);
     void Redraw();
     bool WriteScreenshot();
@@ -112,7 +115,44 @@ void WindowHost::State::SetPauseReason(unsigned reason, bool on) {
     }
 }
 
+bool WindowHost::State::OverlayTakes(const SDL_Event& event) {
+    WindowOverlay* overlay = options.overlay;
+    if (overlay == nullptr) return false;
+    int w = 1, h = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const float sx = static_cast<float>(dw) / static_cast<float>(w > 0 ? w : 1);
+    const float sy = static_cast<float>(dh) / static_cast<float>(h > 0 ? h : 1);
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            return (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) &&
+                   overlay->Back();
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID) return overlay->Blocking();
+            return overlay->Press(static_cast<float>(event.button.x) * sx,
+                                  static_cast<float>(event.button.y) * sy) ||
+                   overlay->Blocking();
+        case SDL_FINGERDOWN:
+            return overlay->Press(event.tfinger.x * static_cast<float>(dw),
+                                  event.tfinger.y * static_cast<float>(dh)) ||
+                   overlay->Blocking();
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return overlay->Blocking();
+        default:
+            return false;
+    }
+}
+
+void WindowHost::State::DrawOverlay() {
+    if (options.overlay == nullptr || renderer == nullptr) return;
+    options.overlay->Draw(renderer->DrawableWidth(), renderer->DrawableHeight());
+}
+
 void WindowHost::State::HandleEvent(const SDL_Event& event) {
+    if (OverlayTakes(event)) return;
     switch (event.type) {
         case SDL_QUIT:
             running = false;
@@ -198,6 +238,7 @@ void WindowHost::State::Redraw() {
     renderer->BeginFrame(*engine);
     renderer->DrawScene(*engine);
     renderer->EndFrame(*engine);
+    DrawOverlay();
     SDL_GL_SwapWindow(window);
 }
 
@@ -218,6 +259,9 @@ bool WindowHost::State::WriteScreenshot() {
 }
 
 void WindowHost::State::Teardown() {
+    // The overlay goes first: its text cache shares SDL_ttf with the renderer's, which shuts the
+    // library down when it goes.
+    if (options.overlay != nullptr && context != nullptr) options.overlay->ReleaseGl();
     if (engine != nullptr) {
         // The GL renderer frees its GL objects, so it must go while the context is current.
         if (auto* render = engine->GetSystem<engine::RenderSystem>();
@@ -399,6 +443,7 @@ int WindowHost::Run() {
         s.lastFrame = frameStart;
         const Clock::time_point start = Clock::now();
         engine.Tick(delta);
+        s.DrawOverlay();
         const Clock::time_point ticked = Clock::now();
         s.stats.tickMilliseconds += MillisecondsBetween(start, ticked);
         if (s.renderer != nullptr && render != nullptr && render->Backend() == s.renderer) {

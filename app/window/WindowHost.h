@@ -13,6 +13,22 @@ class Engine;
 
 namespace app {
 
+/// Something the window draws over the game after every frame (the ad placeholders) that has
+/// the first claim on presses and on the back key. Points are in drawable pixels, top-left
+/// origin. Draw runs with the window's GL context current; ReleaseGl before it goes.
+class WindowOverlay {
+public:
+    virtual ~WindowOverlay() = default;
+    virtual void Draw(int drawableWidth, int drawableHeight) = 0;
+    /// A press (mouse button or finger down); true when the overlay took it.
+    virtual bool Press(float x, float y) = 0;
+    /// Escape or the back key; true when the overlay took it.
+    virtual bool Back() = 0;
+    /// While true the game gets no pointer input at all (a full-screen ad is up).
+    virtual bool Blocking() const = 0;
+    virtual void ReleaseGl() = 0;
+};
+
 struct WindowOptions {
     std::string title = "Wobble";
     int width = 540;  ///< window size in points; portrait like a phone
@@ -43,6 +59,8 @@ struct WindowOptions {
     /// The clock real frame times are measured by (when `fixedDelta` is 0); empty: the steady
     /// clock. Tests put time forward with their own instead of sleeping.
     std::function<std::chrono::steady_clock::time_point()> clock;
+    /// Drawn over every frame; not owned, must outlive the host's Close.
+    WindowOverlay* overlay = nullptr;
     /// Runs after every frame (the command line's watches).
     std::function<void(engine::Engine&)> afterFrame;
     /// Prints start-up and frame-time figures to standard error at the end.
