@@ -125,8 +125,10 @@ bool WindowHost::State::OverlayTakes(const SDL_Event& event) {
     const float sy = static_cast<float>(dh) / static_cast<float>(h > 0 ? h : 1);
     switch (event.type) {
         case SDL_KEYDOWN:
-            return (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) &&
-                   overlay->Back();
+            if (event.key.keysym.sym != SDLK_ESCAPE && event.key.keysym.sym != SDLK_AC_BACK)
+                return false;
+            // A held key's repeats stay with the ad it closed rather than reach the game.
+            return event.key.repeat == 0 ? overlay->Back() : overlay->Blocking();
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID) return overlay->Blocking();
             return overlay->Press(static_cast<float>(event.button.x) * sx,
