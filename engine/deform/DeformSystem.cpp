@@ -2,6 +2,7 @@
 // which their results reach the scene.
 #include "engine/deform/DeformSystem.h"
 
+#include <chrono>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -31,6 +32,7 @@ DeformSystem& DeformSystem::Of(Engine& engine) {
 
 void DeformSystem::Post(std::shared_ptr<DeformJob> job) {
     if (!job) return;
+    bool wake = false;
     {
         std::lock_guard lock(_mutex);
         if (!_worker.joinable()) {
@@ -39,8 +41,11 @@ void DeformSystem::Post(std::shared_ptr<DeformJob> job) {
         }
         _queue.push_back(std::move(job));
         ++_stats.posted;
+        wake = _parked;
     }
-    _wake.notify_one();
+    // A lingering worker finds the job by itself; only a parked one costs the main thread a
+    // wake-up (several microseconds of its own time where waking a core is dear).
+    if (wake) _wake.notify_one();
 }
 
 void DeformSystem::WaitIdle() {
@@ -52,7 +57,18 @@ void DeformSystem::WaitIdle() {
 void DeformSystem::WorkerLoop() {
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+        if (_queue.empty() && !_stop) {
+            // Linger: dents come frame after frame while the jelly rolls over a surface.
+            const auto until = std::chrono::steady_clock::now() + LINGER;
+            while (_queue.empty() && !_stop && std::chrono::steady_clock::now() < until) {
+                lock.unlock();
+                std::this_thread::sleep_for(POLL);
+                lock.lock();
+            }
+            _parked = true;
+            _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+            _parked = false;
+        }
         if (_stop) return;
         std::shared_ptr<DeformJob> job = std::move(_queue.front());
         _queue.pop_front();

@@ -2,6 +2,7 @@
 // which their results reach the scene.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,7 +37,10 @@ struct DeformStats {
 
 /// One worker thread (started with the first job, joined when the system goes) that runs jobs
 /// one at a time in the order they were posted, and the commit list of surfaces whose results
-/// wait to be applied.
+/// wait to be applied. When the queue runs dry the worker lingers for `LINGER`, looking for
+/// work every `POLL`, and only then parks until woken: while a jelly dents a surface frame after
+/// frame, posting costs the main thread no cross-thread wake-up, and the job still starts well
+/// within the frame it was posted in.
 ///
 /// Frame phase: surfaces dent in the update phase (when a ray reports) and post their work.
 /// At the end of the frame (phase 10, after the destruction pass), the system waits until the
@@ -48,6 +52,9 @@ struct DeformStats {
 /// buffers; it never touches a component, the scene or the physics world.
 class DeformSystem final : public EngineSystem {
 public:
+    static constexpr std::chrono::microseconds POLL{500};
+    static constexpr std::chrono::milliseconds LINGER{100};
+
     DeformSystem() = default;
     ~DeformSystem() override;
     DeformSystem(const DeformSystem&) = delete;
@@ -81,6 +88,7 @@ private:
     std::deque<std::shared_ptr<DeformJob>> _queue;
     bool _running = false;  ///< the worker holds a job it took from the queue
     bool _stop = false;
+    bool _parked = false;  ///< the worker sleeps on `_wake` and must be woken for a job
     std::thread _worker;
     std::vector<Ref<InteractiveSurface>> _commits;
     DeformStats _stats;

@@ -78,6 +78,24 @@ SurfaceState::SurfaceState(std::shared_ptr<const SurfaceGeometry> shape)
 
 namespace {
 
+/// Forgets the changes the main thread has taken.
+void BeginJob(SurfaceState& state) {
+    if (!state.taken) return;
+    for (const std::uint32_t v : state.changed) state.isChanged[v] = 0;
+    state.changed.clear();
+    state.taken = false;
+}
+
+void Pack(SurfaceState& state) {
+    state.outIndices.assign(state.changed.begin(), state.changed.end());
+    state.outPositions.clear();
+    state.outNormals.clear();
+    for (const std::uint32_t v : state.changed) {
+        state.outPositions.push_back(state.positions[v]);
+        state.outNormals.push_back(state.normals[v]);
+    }
+}
+
 void MarkChanged(SurfaceState& state, std::uint32_t v) {
     if (state.isChanged[v]) return;
     state.isChanged[v] = 1;
@@ -125,6 +143,7 @@ void RefreshNormals(SurfaceState& state) {
 
 void ApplyDent(SurfaceState& state, const glm::vec3& centre, const DentShape& shape) {
     if (!(shape.radius > 0.0f) || !(shape.depth > 0.0f) || !(shape.maxDepth > 0.0f)) return;
+    BeginJob(state);
     const SurfaceGeometry& g = *state.geometry;
     const float radiusSquared = shape.radius * shape.radius;
     const float inverse = 1.0f / radiusSquared;
@@ -147,10 +166,15 @@ void ApplyDent(SurfaceState& state, const glm::vec3& centre, const DentShape& sh
         MarkChanged(state, static_cast<std::uint32_t>(v));
     }
     if (!state.moved.empty()) RefreshNormals(state);
+    Pack(state);
 }
 
 void ApplyRecovery(SurfaceState& state, float amount) {
-    if (!(amount > 0.0f) || state.deepest <= 0.0f) return;
+    BeginJob(state);
+    if (!(amount > 0.0f) || state.deepest <= 0.0f) {
+        Pack(state);
+        return;
+    }
     const SurfaceGeometry& g = *state.geometry;
     state.moved.clear();
     float deepest = 0.0f;
@@ -168,6 +192,7 @@ void ApplyRecovery(SurfaceState& state, float amount) {
     }
     state.deepest = deepest;
     if (!state.moved.empty()) RefreshNormals(state);
+    Pack(state);
 }
 
 }  // namespace engine

@@ -48,14 +48,22 @@ struct SurfaceState {
     std::vector<float> displacement;  ///< per vertex, 0 .. maxDepth, against the base normal
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
-    /// Vertices whose position or normal changed since the changes were last taken, ascending
+    /// Vertices whose position or normal changed since the hand-off was last taken, ascending
     /// once a job ends.
     std::vector<std::uint32_t> changed;
     std::vector<std::uint8_t> isChanged;  ///< per vertex, whether it is in `changed`
     std::vector<std::uint8_t> scratch;    ///< per vertex, reused by the normal pass
     std::vector<std::uint32_t> moved;     ///< vertices the current job displaced
     float deepest = 0.0f;                 ///< the largest displacement
-    std::atomic<bool> cancelled{false};   ///< the surface is gone: jobs not yet run do nothing
+    /// The hand-off to the main thread, packed by every job: the vertices in `changed` with their
+    /// new positions and normals, side by side, so the main thread reads a few contiguous
+    /// arrays rather than the whole state.
+    std::vector<std::uint32_t> outIndices;
+    std::vector<glm::vec3> outPositions;
+    std::vector<glm::vec3> outNormals;
+    /// Set by the main thread once it applied the hand-off: the next job starts a fresh one.
+    bool taken = false;
+    std::atomic<bool> cancelled{false};  ///< the surface is gone: jobs not yet run do nothing
 
     explicit SurfaceState(std::shared_ptr<const SurfaceGeometry> shape);
 };

@@ -142,23 +142,21 @@ void InteractiveSurface::Commit() {
     _pending = false;
     _lastPosted.reset();
     SurfaceState& state = *_state;
-    _scratchPositions.clear();
-    _scratchNormals.clear();
-    for (const std::uint32_t v : state.changed) {
-        _applied[v] = state.positions[v];
-        _appliedNormals[v] = state.normals[v];
-        _scratchPositions.push_back(state.positions[v]);
-        _scratchNormals.push_back(state.normals[v]);
-        state.isChanged[v] = 0;
+    if (!state.taken) {
+        const std::vector<std::uint32_t>& indices = state.outIndices;
+        for (std::size_t k = 0; k < indices.size(); ++k) {
+            _applied[indices[k]] = state.outPositions[k];
+            _appliedNormals[indices[k]] = state.outNormals[k];
+        }
+        _deepest = state.deepest;
+        if (!indices.empty()) {
+            if (auto* mesh = Owner().GetComponent<DynamicMesh>())
+                mesh->UpdateVertices(indices, state.outPositions, state.outNormals);
+            if (auto* refresher = Owner().GetComponent<MeshColliderRefresher>())
+                refresher->Refresh(indices, state.outPositions);
+        }
+        state.taken = true;
     }
-    _deepest = state.deepest;
-    if (!state.changed.empty()) {
-        if (auto* mesh = Owner().GetComponent<DynamicMesh>())
-            mesh->UpdateVertices(state.changed, _scratchPositions, _scratchNormals);
-        if (auto* refresher = Owner().GetComponent<MeshColliderRefresher>())
-            refresher->Refresh(state.changed, _scratchPositions);
-    }
-    state.changed.clear();
 }
 
 void InteractiveSurface::OnDestroy() {

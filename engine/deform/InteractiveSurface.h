@@ -86,8 +86,6 @@ private:
     std::shared_ptr<DeformJob> _lastPosted;
     std::vector<glm::vec3> _applied;  ///< positions as of the last commit
     std::vector<glm::vec3> _appliedNormals;
-    std::vector<glm::vec3> _scratchPositions;
-    std::vector<glm::vec3> _scratchNormals;
     float _deepest = 0.0f;
     int _dents = 0;
     bool _pending = false;  ///< work posted since the last commit

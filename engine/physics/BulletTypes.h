@@ -29,14 +29,18 @@ inline glm::quat FromBullet(const btQuaternion& q) {
 }
 
 struct BulletShape {
+    /// A loose tree of a mesh with room to move (see MeshCollider::UpdateMargin); the shape
+    /// refers to it, so it is declared first and outlives the shape.
+    std::unique_ptr<btOptimizedBvh> meshTree;
     std::unique_ptr<btCollisionShape> shape;
     // Triangle meshes reference their data; it lives here as long as the shape.
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    /// The box a mesh's tree was quantised over; vertices must stay inside it to refit in place.
-    btVector3 meshRoomMin{0, 0, 0};
-    btVector3 meshRoomMax{0, 0, 0};
+    /// Where the vertices of a mesh with room were when its tree was built, and how far each may
+    /// move from there (on every axis) without the tree needing a rebuild.
+    std::vector<btScalar> meshBuiltVertices;
+    btScalar meshRoom = 0;
 };
 
 struct BulletObject {

@@ -16,6 +16,17 @@ namespace {
 constexpr float MIN_EXTENT = 1e-4f;
 constexpr float DEFAULT_MARGIN = 0.04f;
 
+/// A triangle mesh shape built on a tree it is handed, whose box is given rather than measured.
+class LooseTriangleMeshShape final : public btBvhTriangleMeshShape {
+public:
+    LooseTriangleMeshShape(btStridingMeshInterface* mesh, const btVector3& low,
+                           const btVector3& high)
+        : btBvhTriangleMeshShape(mesh, true, false) {
+        m_localAabbMin = low;
+        m_localAabbMax = high;
+    }
+};
+
 /// Makes a shape of type T: on the heap when `place` is null, else in the place of `place`, a
 /// shape of exactly type T that is destroyed first. Re-making a shape in place gives the very
 /// shape a fresh build would (same dimensions, same margin) while every pointer to it (the
@@ -89,8 +100,17 @@ bool BuildMesh(const MeshCollider& mesh, const glm::vec3& scale, BulletShape& ou
         static_cast<int>(out.meshIndices.size() / 3), out.meshIndices.data(),
         static_cast<int>(3 * sizeof(int)), vertexCount, out.meshVertices.data(),
         static_cast<int>(3 * sizeof(btScalar)));
-    // The tree is quantised over a box; a mesh that will be refitted in place (a dented
-    // surface) gets room around its vertices for them to move in.
+    const glm::vec3 s = glm::abs(scale);
+    const btScalar room = mesh.UpdateMargin() * std::max({s.x, s.y, s.z});
+    if (room <= 0.0f) {
+        out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshArray.get(), true);
+        return true;
+    }
+    // A mesh whose vertices will move (a dented surface) gets a loose tree: every triangle's box
+    // is grown by the room on every side, so vertices that stay within the room of where they
+    // were built need no refit at all; ray casts and contacts still test the triangles as they
+    // are now. The shape's own box is grown the same way for the broadphase.
+    const btVector3 grow(room, room, room);
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high = -low;
     for (std::size_t i = 0; i + 2 < out.meshVertices.size(); i += 3) {
@@ -98,12 +118,32 @@ bool BuildMesh(const MeshCollider& mesh, const glm::vec3& scale, BulletShape& ou
         low.setMin(p);
         high.setMax(p);
     }
-    const glm::vec3 s = glm::abs(scale);
-    const btScalar room = mesh.UpdateMargin() * std::max({s.x, s.y, s.z});
-    out.meshRoomMin = low - btVector3(room, room, room);
-    out.meshRoomMax = high + btVector3(room, room, room);
-    out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshArray.get(), true, out.meshRoomMin,
-                                                         out.meshRoomMax);
+    out.meshBuiltVertices = out.meshVertices;
+    out.meshRoom = room;
+    out.meshTree = std::make_unique<btOptimizedBvh>();
+    out.meshTree->setQuantizationValues(low - grow, high + grow);
+    auto& leaves = out.meshTree->getLeafNodeArray();
+    const auto point = [&](int index) {
+        const btScalar* v = &out.meshVertices[3 * static_cast<std::size_t>(index)];
+        return btVector3(v[0], v[1], v[2]);
+    };
+    for (std::size_t t = 0; t * 3 < out.meshIndices.size(); ++t) {
+        btVector3 boxLow = point(out.meshIndices[3 * t]), boxHigh = boxLow;
+        for (int k = 1; k < 3; ++k) {
+            boxLow.setMin(point(out.meshIndices[3 * t + k]));
+            boxHigh.setMax(point(out.meshIndices[3 * t + k]));
+        }
+        btQuantizedBvhNode node;
+        out.meshTree->quantize(node.m_quantizedAabbMin, boxLow - grow, 0);
+        out.meshTree->quantize(node.m_quantizedAabbMax, boxHigh + grow, 1);
+        node.m_escapeIndexOrTriangleIndex = static_cast<int>(t);  // part 0
+        leaves.push_back(node);
+    }
+    out.meshTree->buildInternal();
+    auto shape =
+        std::make_unique<LooseTriangleMeshShape>(out.meshArray.get(), low - grow, high + grow);
+    shape->setOptimizedBvh(out.meshTree.get());
+    out.shape = std::move(shape);
     return true;
 }
 

@@ -27,15 +27,16 @@ public:
     void SetStrip(std::span<const glm::vec3> centre, float width,
                   const glm::vec3& side = {1.0f, 0.0f, 0.0f});
 
-    /// Moves vertex `indices[k]` to `positions[k]` (local space) and refits the built physics
-    /// mesh in place, so ray casts and contacts meet the new shape at once, without the cost of
-    /// a rebuild. Vertices that leave the room the shape was built with (the mesh's box grown by
-    /// `UpdateMargin()` on every side) make it rebuild before the next physics step instead.
-    /// Indices past the end are skipped. Main thread only.
+    /// Moves vertex `indices[k]` to `positions[k]` (local space). Within the room the shape was
+    /// built with (`UpdateMargin()` on every axis from where each vertex was then) the physics
+    /// mesh changes in place, at the cost of the copy: ray casts and contacts meet the new shape
+    /// at once. A vertex beyond its room, or a mesh built without room, makes the shape rebuild
+    /// before the next physics step instead. Indices past the end are skipped. Main thread only.
     void UpdateVertices(std::span<const std::uint32_t> indices,
                         std::span<const glm::vec3> positions);
-    /// Local units by which the built shape's box is grown, so that updates within it refit in
-    /// place; 0 suits a mesh that never moves.
+    /// How far (local units, on each axis) a vertex may move from where the shape was built and
+    /// still be updated in place. The physics mesh is then built looser: each triangle's box is
+    /// grown by it, so queries look at a few more triangles. 0 suits a mesh that never moves.
     float UpdateMargin() const { return _updateMargin; }
     void SetUpdateMargin(float margin);
 
