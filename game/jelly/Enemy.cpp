@@ -116,6 +116,7 @@ void Enemy::Reflect(engine::TypeBuilder<Enemy>& type) {
         .Field<&Enemy::_levelTransform>("_levelTransform")
         .Field<&Enemy::_levelYOffset>("_levelYOffset")
         .Field<&Enemy::_level>("_level")
+        .Range(1, 151)
         .Field<&Enemy::_levelText>("_levelText")
         .Field<&Enemy::_enemyCharacters>("_enemyCharacters")
         .Field<&Enemy::_meshRenderer>("_meshRenderer")

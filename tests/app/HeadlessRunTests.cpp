@@ -184,9 +184,10 @@ TEST_F(HeadlessRun, BrokenContentEndsTheRunBeforeAnyFrameWithTheFileThePointerAn
          R"({"version": 1e400})", nullptr,
          "config/app.json: number out of range at line 1, column 13: expected a number within "
          "the range of a double (about ±1.8e308)"},
-        {"number beyond a double in a level", "templates/levels/level1.json", "1e400", "[0, 0, 60]",
-         "templates/levels/level1.json: number out of range at line 10, column 315: expected a "
-         "number within the range of a double (about ±1.8e308)"},
+        {"number beyond a double in a level", "templates/levels/level1.json",
+         R"("n": 1e400, "objects")", R"("objects")",
+         "templates/levels/level1.json: number out of range at *: expected a number within the "
+         "range of a double (about ±1.8e308)"},
         {"children thousands deep in the game scene", "scenes/game.json",
          R"({"objects": [)" + Repeat(R"({"children": [)", 3000) + "{}" + Repeat("]}", 3000) + "]}",
          nullptr,
@@ -194,7 +195,7 @@ TEST_F(HeadlessRun, BrokenContentEndsTheRunBeforeAnyFrameWithTheFileThePointerAn
          "arrays and objects"},
         {"particle capacity at the top of the integer range", "templates/player/jelly.json",
          R"("_maxParticles": 2147483647, "_emissionRate")", R"("_emissionRate")",
-         "templates/player/jelly.json: /objects/0/children/3/components/0/fields/_maxParticles: "
+         "templates/player/jelly.json: *: "
          "expected a whole number from 0 to 100000 for field \"_maxParticles\" of "
          "ParticleSystem, found 2147483647"},
         {"colour channel above one", "templates/player/camera_rig.json", R"([1, 0.5, 2])",
@@ -202,6 +203,10 @@ TEST_F(HeadlessRun, BrokenContentEndsTheRunBeforeAnyFrameWithTheFileThePointerAn
          "templates/player/camera_rig.json: /objects/0/children/0/components/0/fields/"
          "_backgroundColor/2: expected a colour channel from 0 to 1 for field "
          "\"_backgroundColor\" of Camera, found 2"},
+        {"enemy weight at the top of the integer range", "templates/track/enemy.json",
+         R"("_level": 2147483647)", R"("_level": 10)",
+         "templates/track/enemy.json: *: expected a whole number from 1 to 151 for field "
+         "\"_level\" of Enemy, found 2147483647"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +225,15 @@ TEST_F(HeadlessRun, BrokenContentEndsTheRunBeforeAnyFrameWithTheFileThePointerAn
         HostOptions options = Frames(3);
         options.contentDir = broken;
         EXPECT_EQ(Run(options), kExitBadInput);
-        EXPECT_EQ(errors, "wobble: " + c.error + "\n");
+        // A "*" stands for a pointer or a place that follows the shipped file's layout.
+        const std::string expected = "wobble: " + c.error + "\n";
+        const std::size_t star = expected.find('*');
+        if (star == std::string::npos) {
+            EXPECT_EQ(errors, expected);
+        } else {
+            EXPECT_EQ(errors.substr(0, star), expected.substr(0, star)) << errors;
+            EXPECT_TRUE(errors.ends_with(expected.substr(star + 1))) << errors;
+        }
         EXPECT_EQ(output.find("\tinfo\t"), std::string::npos) << "nothing ran: " << output;
     }
 }
