@@ -7,6 +7,7 @@ namespace engine {
 
 template <class T>
 class TypeBuilder;
+class Transform;
 
 /// Multiplies the alpha of every graphic below it. With `_blocksRaycasts` false its graphics
 /// take no pointer hits; with `_interactable` false its controls ignore presses.
@@ -18,6 +19,15 @@ public:
     bool BlocksRaycasts() const { return _blocksRaycasts; }
 
     static void Reflect(TypeBuilder<CanvasGroup>& type);
+
+    /// What the enabled groups on `transform` and above it add up to: the product of their
+    /// alphas, and whether all of them block raycasts and are interactable. Allocates nothing.
+    struct Above {
+        float alpha = 1.0f;
+        bool blocksRaycasts = true;
+        bool interactable = true;
+    };
+    static Above CombinedAbove(const Transform& transform);
 
     float _alpha = 1.0f;
     bool _interactable = true;

@@ -13,19 +13,12 @@ RectTransform* Graphic::Rect() const {
 }
 
 float Graphic::EffectiveAlpha() const {
-    float alpha = _color.a * _drawAlpha;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        for (const CanvasGroup* group : t->Owner().GetComponents<CanvasGroup>())
-            if (group->Enabled()) alpha *= group->Alpha();
-    return alpha;
+    return _color.a * _drawAlpha * CanvasGroup::CombinedAbove(GetTransform()).alpha;
 }
 
 bool Graphic::AcceptsPointerHits() const {
     if (!_raycastTarget || !IsActiveAndEnabled()) return false;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        for (const CanvasGroup* group : t->Owner().GetComponents<CanvasGroup>())
-            if (group->Enabled() && !group->BlocksRaycasts()) return false;
-    return true;
+    return CanvasGroup::CombinedAbove(GetTransform()).blocksRaycasts;
 }
 
 void Graphic::Reflect(TypeBuilder<Graphic>& type) {

@@ -10,10 +10,7 @@ namespace engine {
 
 bool Selectable::IsInteractable() const {
     if (!_interactable || !IsActiveAndEnabled()) return false;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        for (const CanvasGroup* group : t->Owner().GetComponents<CanvasGroup>())
-            if (group->Enabled() && !group->Interactable()) return false;
-    return true;
+    return CanvasGroup::CombinedAbove(GetTransform()).interactable;
 }
 
 Graphic* Selectable::TargetGraphic() const {

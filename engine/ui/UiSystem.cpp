@@ -2,6 +2,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -47,9 +48,15 @@ const std::vector<Canvas*>& UiSystem::Canvases() {
         if (canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
             _ordered.push_back(canvas);
     }
-    std::stable_sort(_ordered.begin(), _ordered.end(), [](const Canvas* a, const Canvas* b) {
-        return a->SortingOrder() < b->SortingOrder();
-    });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer, so asking for the
+    // list (every hit test does) allocates nothing. A scene has a handful of canvases.
+    for (std::size_t i = 1; i < _ordered.size(); ++i) {
+        Canvas* canvas = _ordered[i];
+        std::size_t j = i;
+        for (; j > 0 && _ordered[j - 1]->SortingOrder() > canvas->SortingOrder(); --j)
+            _ordered[j] = _ordered[j - 1];
+        _ordered[j] = canvas;
+    }
     return _ordered;
 }
 
