@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/services/AdSettings.h"
 #include "engine/services/TrackingConsent.h"
+#include "game/ads/InterstitialPacing.h"
 #include "game/flow/GameEvents.h"
 
 namespace tz::vesk::game {
@@ -35,9 +36,7 @@ void AdManager::ApplyBuildSettings() {
     const auto* build = engine::Services::Get<engine::AdBuildSettings>();
     if (!build) return;
     const engine::AdBuildSettings placeholders;
-    auto fill = [](std::string& field, const std::string& placeholder, const std::string& value) {
-        if (field == placeholder) field = value;
-    };
+    const auto fill = &ads_detail::FillPlaceholder;
     fill(android_bannerAdUnitId, placeholders.android_bannerAdUnitId,
          build->android_bannerAdUnitId);
     fill(android_interstitialAdUnitId, placeholders.android_interstitialAdUnitId,
@@ -76,14 +75,13 @@ void AdManager::UnsubscribeFromGameEvents() {
 }
 
 bool AdManager::IsInterstitialReady() const {
-    if (!isInterstitialReady) return false;
-    if (!hasShownInterstitialBefore && currentLevel < interFirstShowLevel) return false;
-    return GameClock() - lastInterstitialShownTime >= interCooldown;
+    return ads_detail::ReadyToShow(isInterstitialReady, hasShownInterstitialBefore, currentLevel,
+                                   interFirstShowLevel, GameClock() - lastInterstitialShownTime,
+                                   interCooldown);
 }
 
 float AdManager::GetInterstitialCooldownRemaining() const {
-    const float elapsed = GameClock() - lastInterstitialShownTime;
-    return elapsed >= interCooldown ? 0.0f : interCooldown - elapsed;
+    return ads_detail::CooldownRemaining(GameClock() - lastInterstitialShownTime, interCooldown);
 }
 
 void AdManager::SetInterFirstShowLevel(int level) {

@@ -11,9 +11,12 @@
 #include "engine/core/Trace.h"
 #include "engine/services/AdReport.h"
 #include "engine/services/AdSettings.h"
+#include "game/ads/InterstitialPacing.h"
 #include "game/flow/GameEvents.h"
 
 namespace tz::vesk::game {
+
+using ads_detail::FillPlaceholder;
 
 namespace {
 
@@ -26,12 +29,6 @@ void NoteRefusal(const char* reason, const std::string& detail = {}) {
                                : "interstitial request refused: ") +
                reason + detail;
     });
-}
-
-/// `field` takes `configured` only while it still holds the placeholder `placeholder`.
-void FillPlaceholder(std::string& field, const std::string& placeholder,
-                     const std::string& configured) {
-    if (field == placeholder) field = configured;
 }
 
 }  // namespace
@@ -270,14 +267,13 @@ void MediationAdManager::ShowRewardedAd(std::function<void()> onRewardEarned) {
 }
 
 bool MediationAdManager::IsInterstitialReadyToShow() const {
-    if (!isInterstitialReady) return false;
-    if (!hasShownInterstitialBefore && currentLevel < interFirstShowLevel) return false;
-    return GameClock() - lastInterstitialShownTime >= interCooldown;
+    return ads_detail::ReadyToShow(isInterstitialReady, hasShownInterstitialBefore, currentLevel,
+                                   interFirstShowLevel, GameClock() - lastInterstitialShownTime,
+                                   interCooldown);
 }
 
 float MediationAdManager::GetInterstitialCooldownRemaining() const {
-    const float elapsed = GameClock() - lastInterstitialShownTime;
-    return elapsed >= interCooldown ? 0.0f : interCooldown - elapsed;
+    return ads_detail::CooldownRemaining(GameClock() - lastInterstitialShownTime, interCooldown);
 }
 
 void MediationAdManager::SetInterFirstShowLevel(int level) {

@@ -464,23 +464,16 @@ fs::path WriteAdsConfig(const fs::path& folder, const std::string& key) {
     return file;
 }
 
-std::size_t CountContaining(const std::vector<std::string>& lines, const std::string& part) {
-    std::size_t n = 0;
-    for (const auto& line : lines) n += line.find(part) != std::string::npos;
-    return n;
-}
-
 TEST_F(HeadlessRun, WithThePlaceholderKeyNoAdRunsAndOnlyTheMissingKeyErrorIsWritten) {
     HostOptions options = Frames(240, "");
     options.inputFile = content / "input/press.json";
     options.adsReport = true;
     ASSERT_EQ(Run(options), kExitOk) << errors;
-    const std::vector<std::string> lines = Lines();
-    EXPECT_EQ(CountContaining(lines, "[MediationAdManager]"), 2u) << output;
-    EXPECT_EQ(CountContaining(lines, "\terror\t"), 1u) << output;
-    EXPECT_EQ(CountContaining(lines, "Banner"), 0u) << output;
+    EXPECT_EQ(LinesWith("[MediationAdManager]").size(), 2u) << output;
+    EXPECT_EQ(LinesWith("\terror\t").size(), 1u) << output;
+    EXPECT_EQ(LinesWith("Banner").size(), 0u) << output;
     EXPECT_TRUE(HasLine("240\tads\trevenue: $0.0000")) << output;
-    EXPECT_EQ(CountContaining(lines, "\tads\tbanner: requests 0,"), 1u) << output;
+    EXPECT_EQ(LinesWith("\tads\tbanner: requests 0,").size(), 1u) << output;
 }
 
 TEST_F(HeadlessRun, WithAKeyTheBannerShowsAndTheReportCountsItButNoSecretIsWritten) {
@@ -510,7 +503,39 @@ TEST_F(HeadlessRun, OnASimulatedIosTheTrackingAnswerComesBeforeTheAdsStart) {
     ASSERT_NE(answer, std::string::npos) << output;
     ASSERT_NE(ads, std::string::npos) << output;
     EXPECT_LT(answer, ads);
-    EXPECT_EQ(CountContaining(Lines(), "GameEvents: InvokeLevelLoaded called"), 1u) << output;
+    EXPECT_EQ(LinesWith("GameEvents: InvokeLevelLoaded called").size(), 1u) << output;
+}
+
+TEST_F(HeadlessRun, FailedInterstitialLoadsAreRetriedAfterTheDoublingDelayOnGameTime) {
+    const fs::path ads = dataDir / "failing-ads.json";
+    std::ofstream(ads) << R"({"mediationSdkKey": "k", "simulator": {"initLatency": 0,
+        "interstitial": {"failureRate": 1, "loadLatency": 0}}})";
+    HostOptions options = Frames(820, "");
+    options.deltaSeconds = 0.25f;
+    options.adsConfigFile = ads;
+    options.adsReport = true;
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    // Frames of each failure and of the load that follows it; a frame is a quarter second.
+    std::vector<int> failures;
+    std::vector<int> loads;
+    for (const auto& line : Lines()) {
+        const int frame = std::atoi(line.c_str());
+        if (line.find("[MediationAdManager] Interstitial failed to load: ") != std::string::npos)
+            failures.push_back(frame);
+        if (line.find("[MediationAdManager] Loading Interstitial...") != std::string::npos)
+            loads.push_back(frame);
+    }
+    ASSERT_GE(failures.size(), 7u) << output;
+    ASSERT_GE(loads.size(), 8u) << output;
+    std::vector<float> delays;
+    for (std::size_t i = 0; i < 7; ++i)
+        delays.push_back(static_cast<float>(loads[i + 1] - failures[i]) * 0.25f);
+    EXPECT_EQ(delays, (std::vector<float>{2, 4, 8, 16, 32, 64, 64}));
+    EXPECT_NE(output.find("(Attempt: 7)"), std::string::npos);
+    EXPECT_NE(output.find("\tads\tinterstitial: requests 8, fills 0, no fills 0, load errors 8, "
+                          "retries 7,"),
+              std::string::npos)
+        << output;
 }
 
 }  // namespace
