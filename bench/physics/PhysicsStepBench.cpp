@@ -18,7 +18,9 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "bench/physics/StepMeasure.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -27,10 +29,15 @@
 
 // --- allocation counting ---------------------------------------------------------------------
 
-namespace {
+namespace physics_bench {
 std::atomic<std::uint64_t> g_news{0};
 std::atomic<std::uint64_t> g_bulletAllocs{0};
+}  // namespace physics_bench
 
+using physics_bench::g_bulletAllocs;
+using physics_bench::g_news;
+
+namespace {
 void* BulletAlloc(size_t size) {
     g_bulletAllocs.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
@@ -94,7 +101,6 @@ constexpr int TRIGGERS = 250;  // pickups and hazards beside and on the track
 constexpr float STEP = 0.02f;
 constexpr float SPEED = 10.0f;  // m/s along the track
 constexpr float TRACK_LENGTH = 2.0f * SURFACES;
-constexpr int WARM_UP_STEPS = 6000;  // more than one lap there and back
 
 struct Placement {
     glm::vec3 position;
@@ -122,14 +128,7 @@ glm::vec3 CapsuleAt(std::uint64_t step) {
     return {0.0f, 0.95f, d};
 }
 
-/// Counts the callbacks, as a game component on the capsule would handle them.
-class TriggerCounter : public engine::Component {
-public:
-    std::uint64_t events = 0;
-    void OnTriggerEnter(engine::Collider&) override { ++events; }
-    void OnTriggerStay(engine::Collider&) override { ++events; }
-    void OnTriggerExit(engine::Collider&) override { ++events; }
-};
+using physics_bench::TriggerCounter;
 
 struct EngineScene {
     EngineScene() {
@@ -214,24 +213,7 @@ struct BulletScene {
     std::uint64_t step = 0;
 };
 
-template <class Scene>
-void Measure(benchmark::State& state, Scene& scene) {
-    for (int i = 0; i < WARM_UP_STEPS; ++i) scene.Step();
-    const std::uint64_t news = g_news.load();
-    const std::uint64_t bulletAllocs = g_bulletAllocs.load();
-    std::uint64_t steps = 0;
-    for (auto _ : state) {
-        scene.Step();
-        ++steps;
-    }
-    // Read before the counters map allocates its entries.
-    const double newCount = static_cast<double>(g_news.load() - news);
-    const double bulletCount = static_cast<double>(g_bulletAllocs.load() - bulletAllocs);
-    state.counters["new_per_step"] = newCount / static_cast<double>(steps);
-    state.counters["bullet_allocs_per_step"] = bulletCount / static_cast<double>(steps);
-    state.counters["new_total"] = newCount;
-    state.counters["bullet_allocs_total"] = bulletCount;
-}
+using physics_bench::Measure;
 
 void EnginePhysicsStep(benchmark::State& state) {
     EngineScene scene;
@@ -265,11 +247,18 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto ours = medians.find("EnginePhysicsStep");
-        const auto peer = medians.find("BulletCollisionTuned");
+        Ratio("EnginePhysicsStep", "BulletCollisionTuned",
+              "physics step / tuned Bullet collision detection");
+        for (const auto& [name, time] : medians)
+            if (name.rfind("LevelPhysicsStep/", 0) == 0)
+                Ratio(name, "BulletLevelStep/" + name.substr(name.find('/') + 1),
+                      name + " / tuned Bullet on the same colliders");
+    }
+    void Ratio(const std::string& oursName, const std::string& peerName, const std::string& label) {
+        const auto ours = medians.find(oursName);
+        const auto peer = medians.find(peerName);
         if (ours != medians.end() && peer != medians.end())
-            std::printf("physics step / tuned Bullet collision detection = %.2f (goal <= 1.30)\n",
-                        ours->second / peer->second);
+            std::printf("%s = %.2f (goal <= 1.30)\n", label.c_str(), ours->second / peer->second);
     }
     std::map<std::string, double> medians;
 };
@@ -278,6 +267,9 @@ public:
 
 int main(int argc, char** argv) {
     btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    // The game's log lines would measure the terminal, not the step.
+    engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    physics_bench::RegisterLevelBenchmarks();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
