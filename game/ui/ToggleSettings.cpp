@@ -7,7 +7,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Services.h"
 #include "engine/input/InputSystem.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Switch.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/Preferences.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiTrace.h"
 
@@ -27,16 +27,6 @@ constexpr const char* SOUND_KEY = "Sound";
 constexpr const char* HAPTIC_KEY = "Haptic";
 constexpr const char* MUSIC_KEY = "Music";
 constexpr const char* JOYSTICK_KEY = "Joystick";
-
-int ReadPref(const char* key) {
-    const engine::PreferenceStore* prefs = engine::Services::Get<engine::PreferenceStore>();
-    return prefs ? prefs->GetInt(key, 0) : 0;
-}
-
-void WritePref(const char* key, int value) {
-    if (engine::PreferenceStore* prefs = engine::Services::Get<engine::PreferenceStore>())
-        prefs->SetInt(key, value);
-}
 
 void Show(const engine::Ref<engine::Button>& button, bool visible) {
     if (engine::Button* b = button.Get()) tz::vesk::game::SetUiVisible(b->Owner(), visible);
@@ -69,7 +59,7 @@ void ToggleSettings::OnStart() {
     _uiManager = GetEngine().FindFirstObjectOfType<tz::vesk::game::UiManager>();
     SettingsControl();
     // The music choice is stored like the others; applying it here keeps it across launches.
-    if (ReadPref(MUSIC_KEY) != 0)
+    if (tz::vesk::game::ReadPreference(MUSIC_KEY) != 0)
         OpenMusic();
     else
         CloseMusic();
@@ -115,12 +105,12 @@ void ToggleSettings::OnUpdate() {
 }
 
 void ToggleSettings::SettingsControl() {
-    const bool soundOff = ReadPref(SOUND_KEY) != 0;
+    const bool soundOff = tz::vesk::game::ReadPreference(SOUND_KEY) != 0;
     Mute(audioSource2, soundOff);
     Show(CloseSoundButton, soundOff);
     Show(OpenSoundButton, !soundOff);
 
-    const bool hapticOff = ReadPref(HAPTIC_KEY) != 0;
+    const bool hapticOff = tz::vesk::game::ReadPreference(HAPTIC_KEY) != 0;
     SetHapticsEnabled(!hapticOff, false);
     Show(CloseHapticButton, hapticOff);
     Show(OpenHapticButton, !hapticOff);
@@ -171,10 +161,10 @@ void ToggleSettings::CloseSettingsProgrammatically() {
 
 void ToggleSettings::OpenController() {
     if (engine::Slider* slider = SoundSlider.Get())
-        slider->SetValue(ReadPref(SOUND_KEY) == 0 ? 1.0f : 0.0f);
+        slider->SetValue(tz::vesk::game::ReadPreference(SOUND_KEY) == 0 ? 1.0f : 0.0f);
     OnSoundSliderChange();
     if (engine::Slider* slider = HapticSlider.Get())
-        slider->SetValue(ReadPref(HAPTIC_KEY) == 0 ? 1.0f : 0.0f);
+        slider->SetValue(tz::vesk::game::ReadPreference(HAPTIC_KEY) == 0 ? 1.0f : 0.0f);
     OnHapticSliderChange();
 }
 
@@ -191,14 +181,14 @@ void ToggleSettings::OnHapticSliderChange() {
 }
 
 void ToggleSettings::ApplySound(bool off) {
-    WritePref(SOUND_KEY, off ? 1 : 0);
+    tz::vesk::game::WritePreference(SOUND_KEY, off ? 1 : 0);
     Mute(audioSource2, off);
     Show(CloseSoundButton, off);
     Show(OpenSoundButton, !off);
 }
 
 void ToggleSettings::ApplyHaptic(bool off) {
-    WritePref(HAPTIC_KEY, off ? 1 : 0);
+    tz::vesk::game::WritePreference(HAPTIC_KEY, off ? 1 : 0);
     SetHapticsEnabled(!off, true);
     Show(CloseHapticButton, off);
     Show(OpenHapticButton, !off);
@@ -218,21 +208,21 @@ void ToggleSettings::CloseHaptic() {
 }
 
 void ToggleSettings::OpenMusic() {
-    WritePref(MUSIC_KEY, 1);
+    tz::vesk::game::WritePreference(MUSIC_KEY, 1);
     Mute(audioSource, true);
     Show(CloseMusicButton, true);
     Show(OpenMusicButton, false);
 }
 
 void ToggleSettings::CloseMusic() {
-    WritePref(MUSIC_KEY, 0);
+    tz::vesk::game::WritePreference(MUSIC_KEY, 0);
     Mute(audioSource, false);
     Show(CloseMusicButton, false);
     Show(OpenMusicButton, true);
 }
 
 void ToggleSettings::OpenJoystick() {
-    WritePref(JOYSTICK_KEY, 1);
+    tz::vesk::game::WritePreference(JOYSTICK_KEY, 1);
     for (const auto& image : {JostickIn, JostickOut})
         if (engine::Image* i = image.Get()) i->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     Show(CloseJoysticButton, true);
@@ -240,7 +230,7 @@ void ToggleSettings::OpenJoystick() {
 }
 
 void ToggleSettings::CloseJoystick() {
-    WritePref(JOYSTICK_KEY, 0);
+    tz::vesk::game::WritePreference(JOYSTICK_KEY, 0);
     for (const auto& image : {JostickIn, JostickOut})
         if (engine::Image* i = image.Get()) i->SetColor(engine::Color::White());
     Show(CloseJoysticButton, false);

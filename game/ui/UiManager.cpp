@@ -9,7 +9,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Services.h"
 #include "engine/core/TextFormat.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/ColorTweens.h"
 #include "engine/tween/TweenSystem.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/MediationAdManager.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/Preferences.h"
 #include "game/jelly/AnalyticsLevelName.h"
 #include "game/jelly/ColDetect.h"
 #include "game/ui/UiTrace.h"
@@ -31,16 +31,6 @@ namespace {
 constexpr const char* TOTAL_COIN_KEY = "TotalCoin";
 constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
 constexpr const char* LEVEL_KEY = "Level";
-
-int ReadPref(const char* key) {
-    const engine::PreferenceStore* prefs = engine::Services::Get<engine::PreferenceStore>();
-    return prefs ? prefs->GetInt(key, 0) : 0;
-}
-
-void WritePref(const char* key, int value) {
-    if (engine::PreferenceStore* prefs = engine::Services::Get<engine::PreferenceStore>())
-        prefs->SetInt(key, value);
-}
 
 /// The level's number as players count (from 1); wide, so no stored index can overflow it.
 std::string LevelNumber(int index) {
@@ -99,7 +89,7 @@ void UiManager::UpdateLevelTextManually() {
         engine::Log::Error("UiManager: Level text is null!");
         return;
     }
-    const int index = ReadPref(CURRENT_LEVEL_KEY);
+    const int index = ReadPreference(CURRENT_LEVEL_KEY);
     SetUiText(*label, LevelLabel(index));
     engine::Log::Info("UiManager: Level text manually updated to LEVEL " + LevelNumber(index) +
                       " (index: " + engine::ToText(index) + ")");
@@ -140,13 +130,13 @@ void UiManager::FadeTutorial(float alpha) {
 }
 
 void UiManager::SetDiamond() {
-    WritePref(TOTAL_COIN_KEY, ReadPref(TOTAL_COIN_KEY) + 1);
+    WritePreference(TOTAL_COIN_KEY, ReadPreference(TOTAL_COIN_KEY) + 1);
     WriteTotal();
 }
 
 void UiManager::WriteTotal() {
     if (engine::Text* total = _totalDiamond.Get())
-        SetUiText(*total, engine::ToText(ReadPref(TOTAL_COIN_KEY)));
+        SetUiText(*total, engine::ToText(ReadPreference(TOTAL_COIN_KEY)));
 }
 
 void UiManager::FadeBlackoutIn() {
@@ -192,9 +182,9 @@ void UiManager::OnLevelSuccessHandler() {
     if (engine::Analytics* analytics = engine::Services::Get<engine::Analytics>()) {
         analytics->ProgressionEvent(engine::ProgressionStatus::Complete,
                                     AnalyticsLevelName(_level));
-        analytics->DesignEvent(
-            "LevelComplete:" + engine::PaddedText(ReadPref(LEVEL_KEY), 5) + ":MultiplierCount",
-            static_cast<float>(multiplier));
+        analytics->DesignEvent("LevelComplete:" + engine::PaddedText(ReadPreference(LEVEL_KEY), 5) +
+                                   ":MultiplierCount",
+                               static_cast<float>(multiplier));
     }
     if (engine::Text* text = _multiplierText.Get())
         SetUiText(*text, engine::ToText(multiplier) + "x" + engine::ToText(REWARD_PER_MULTIPLIER));
