@@ -1,6 +1,7 @@
 // Wobble engine — a mesh uploaded to the GPU: vertex array, vertex and index buffers.
 #include "engine/render/gl/GlMesh.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace engine::gl {
@@ -11,7 +12,7 @@ GlMesh::~GlMesh() {
     if (_vertexArray != 0) glDeleteVertexArrays(1, &_vertexArray);
 }
 
-void GlMesh::Upload(const MeshData& mesh) {
+void GlMesh::Upload(const MeshData& mesh, bool dynamic) {
     if (_vertexArray == 0) {
         glGenVertexArrays(1, &_vertexArray);
         glGenBuffers(1, &_vertexBuffer);
@@ -21,7 +22,7 @@ void GlMesh::Upload(const MeshData& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+                 mesh.vertices.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
@@ -38,7 +39,16 @@ void GlMesh::Upload(const MeshData& mesh) {
                           reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
     glBindVertexArray(0);
     _indexCount = static_cast<GLsizei>(mesh.indices.size());
+    _vertexCount = mesh.vertices.size();
     _bounds = mesh.ComputeBounds();
+}
+
+void GlMesh::UpdateVertices(std::size_t first, std::span<const MeshVertex> vertices) {
+    if (_vertexBuffer == 0 || first >= _vertexCount) return;
+    const std::size_t count = std::min(vertices.size(), _vertexCount - first);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(MeshVertex)),
+                    static_cast<GLsizeiptr>(count * sizeof(MeshVertex)), vertices.data());
 }
 
 void GlMesh::Draw() const {

@@ -1,6 +1,9 @@
 // Wobble engine — a mesh uploaded to the GPU: vertex array, vertex and index buffers.
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 #include <epoxy/gl.h>
 
 #include "engine/render/gl/MeshData.h"
@@ -18,7 +21,10 @@ public:
     GlMesh(const GlMesh&) = delete;
     GlMesh& operator=(const GlMesh&) = delete;
 
-    void Upload(const MeshData& mesh);
+    /// `dynamic`: the vertices will be rewritten often (UpdateVertices).
+    void Upload(const MeshData& mesh, bool dynamic = false);
+    /// Overwrites vertices from `first` in place; the range must lie inside the uploaded mesh.
+    void UpdateVertices(std::size_t first, std::span<const MeshVertex> vertices);
     void Draw() const;
     GLsizei IndexCount() const { return _indexCount; }
     const Bounds& LocalBounds() const { return _bounds; }
@@ -28,6 +34,7 @@ private:
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
     GLsizei _indexCount = 0;
+    std::size_t _vertexCount = 0;
     Bounds _bounds;
 };
 

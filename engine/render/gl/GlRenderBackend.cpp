@@ -21,11 +21,13 @@
 #include "engine/core/Transform.h"
 #include "engine/data/LayerTable.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DynamicMesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "engine/render/gl/GlDynamicMeshes.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
@@ -144,6 +146,7 @@ struct GlRenderBackend::Impl {
     std::array<gl::GlMesh, 6> primitives;  // indexed by MeshKind up to Quad
     std::map<std::string, gl::GlMesh, std::less<>> named;
     std::unordered_map<ObjectId, RibbonCache> ribbons;
+    gl::GlDynamicMeshes dynamicMeshes;
     std::unordered_map<ObjectId, SoftBodyState> softBodies;
     std::unique_ptr<gl::GlTextCache> texts;
     std::unique_ptr<GlUiRenderer> ui;  ///< the screen-space UI, drawn over every camera
@@ -306,6 +309,9 @@ const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, g
             return &cache.mesh;
         }
     }
+    if (name == DynamicMesh::MESH_NAME)
+        if (const auto* dynamic = renderer.Owner().GetComponent<DynamicMesh>())
+            return &dynamicMeshes.MeshFor(*dynamic, frame);
     auto found = named.find(name);
     if (found != named.end()) return &found->second;
     // A mesh nobody registered yet: its box from the data's bounds, so it is still seen.
@@ -593,6 +599,7 @@ void GlRenderBackend::EndFrame(Engine& /*engine*/) {
                       [&](const auto& entry) { return impl.frame - entry.second.lastFrame > 60; });
         std::erase_if(impl.softBodies,
                       [&](const auto& entry) { return impl.frame - entry.second.lastFrame > 60; });
+        impl.dynamicMeshes.Evict(impl.frame);
         if (impl.texts) impl.texts->Evict(impl.frame);
         if (impl.ui) impl.ui->Evict(impl.frame);
     }
