@@ -43,7 +43,8 @@ void Collectible::OnDestroy() {
     KillTween(_localMoveTween);
     KillTween(_scaleTween);
     KillTween(_scaleTween2);
-    KillTween(_pulseTween);
+    // The jelly's pulse is left to finish: it belongs to the body it scales (and stops with it),
+    // and cutting it short would leave the body at a size it never grew to.
 }
 
 void Collectible::OnTriggerEnter(engine::Collider& other) {

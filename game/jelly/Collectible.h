@@ -22,7 +22,8 @@ class Transform;
 ///
 /// `_hudAnchor` is optional: when set, the flight ends at the anchor's position instead (seen
 /// from the player at the moment the flight starts), so a HUD can take the diamond in.
-/// The diamond owns its five tweens and the pulse; destruction kills them without completing.
+/// The diamond owns its five tweens; destruction kills them without completing. The jelly's
+/// pulse runs on to its end, so the body always returns to its size.
 class Collectible : public engine::Component {
 public:
     static constexpr float POP_SCALE = 0.6f;

@@ -77,7 +77,11 @@ void Enemy::PlaceLabel() {
 void Enemy::ShowMode(const engine::Color& plate, const engine::Color& color1,
                      const engine::Color& color2) {
     engine::SpriteRenderer* sprite = _levelColor.Get();
-    if (sprite && engine::SameColor(sprite->GetColor(), plate)) return;
+    // The plate's colour says which side of the comparison is shown; without a plate the last
+    // shown one does, so the fades still start only when the comparison flips.
+    const int mode = engine::SameColor(plate, PLATE_HEAVIER) ? 1 : 0;
+    if (sprite ? engine::SameColor(sprite->GetColor(), plate) : _shownMode == mode) return;
+    _shownMode = mode;
     KillFades();
     if (sprite) sprite->SetColor(plate);
     engine::MeshRenderer* mesh = ChosenMesh();

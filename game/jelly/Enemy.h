@@ -72,6 +72,7 @@ private:
     engine::Ref<ColDetect> _colDetect;
     engine::Tween _colorTween1;
     engine::Tween _colorTween2;
+    int _shownMode = -1;  ///< 1 heavier, 0 absorbable, -1 not shown yet (used without a plate)
 };
 
 WOBBLE_ENUM_NAMES(EnemyCharacters, {0, "Enemy1"}, {1, "Enemy2"}, {2, "Enemy3"}, {3, "Enemy4"});

@@ -52,7 +52,9 @@ void EnemyCollider::OnStart() {
 void EnemyCollider::OnDestroy() {
     _isDestroyed = true;
     GameEvents::OnGameOver.Remove<&EnemyCollider::OnGameOver>(*this);
-    for (engine::Tween* tween : {&_scaleUpTween, &_pulseTween, &_moveTween, &_scaleTween})
+    // The absorb pulse is left to finish on the jelly (its completion finds this body gone and
+    // grows nothing), so the jelly never keeps the size of the pulse's peak.
+    for (engine::Tween* tween : {&_scaleUpTween, &_moveTween, &_scaleTween})
         if (tween->IsActive()) tween->Kill();
 }
 

@@ -1,6 +1,8 @@
 // Wobble — unloading the level in the middle of every hazard's contact, pulse, flight or climb
 // leaves nothing running and calls nothing on a destroyed object (the asan preset checks the
 // memory side).
+#include <functional>
+
 #include "engine/core/Routine.h"
 #include "game/jelly/Collectible.h"
 #include "game/jelly/EnemyCollider.h"
@@ -17,7 +19,8 @@ TEST_F(HazardTeardownTest, DestroyingTheLevelMidwayLeavesNothingRunning) {
         const char* what;
         std::string objects;
         float jellySize;
-        float runFor;  // seconds after the start of the run, into the middle of the action
+        std::function<bool()> begun;  // the action is under way
+        float runFor;                 // seconds after it began, into its middle
     };
     const std::string enemyBody =
         R"({"name": "Enemy", "transform": {"position": [0, 0, 6]}, "components": [{"type": "Enemy", "fields": {
@@ -33,20 +36,28 @@ TEST_F(HazardTeardownTest, DestroyingTheLevelMidwayLeavesNothingRunning) {
         return s;
     };
     const std::vector<Case> cases = {
-        {"grinder contact", SolidBox(0, 6, 2, R"({"type": "Obstacle"})"), 1.5f, 1.6f},
+        {"grinder contact", SolidBox(0, 6, 2, R"({"type": "Obstacle"})"), 1.5f,
+         [&] { return log.Count("Player stuck to grinder! Speed: 6.5 -> 0") > 0; }, 0.5f},
         {"diamond flight",
          R"({"name": "D", "transform": {"position": [0, 1, 5]}, "components": [
             {"type": "SphereCollider", "fields": {"_isTrigger": true, "_radius": 0.4}},
             {"type": "Collectible"}]})",
-         1.0f, 0.82f},
-        {"enemy climb", enemy(100), 2.0f, 1.8f},
-        {"absorb pulse", enemy(10), 1.5f, 0.6f},
-        {"hammer bite", TriggerBox(0, 4, 2, R"({"type": "Smash"})", "H", "Hammer"), 1.5f, 0.62f},
+         1.0f, [&] { return bus->collectDiamond > 0; }, 0.15f},
+        {"enemy climb", enemy(100), 2.0f, [&] { return bus->shake > 0; }, 1.0f},
+        {"absorb pulse", enemy(10), 1.5f, [&] { return bus->SoundCount(Sounds::Collect) > 0; },
+         0.03f},
+        {"hammer bite", TriggerBox(0, 4, 2, R"({"type": "Smash"})", "H", "Hammer"), 1.5f,
+         [&] { return log.Count("SMASHED THE PLAYER") > 0; }, 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Build(c.objects, c.jellySize);
+        bus->shake = 0;
+        bus->collectDiamond = 0;
+        bus->sounds.clear();
+        log.Clear();
         StartRun();
+        ASSERT_TRUE(RunUntil(c.begun, 4.0f));
         Seconds(c.runFor);
         EXPECT_GT(engine::Tweens::Of(engine).ActiveCount(), 0) << "something is under way";
         DestroyLevel();
