@@ -171,12 +171,12 @@ void EventSystem::Release(Pointer& pointer, glm::vec2 position) {
 void EventSystem::Click(SceneObject& start, PointerEventData& data) {
     for (SceneObject* object = &start; object;) {
         if (HasHandler<IPointerClickHandler>(*object)) {
+            // Written before the handlers run, so the lines of what the click does follow it.
+            Trace::Emit(TraceChannel::Ui,
+                        [&] { return "click " + object->Path() + " at " + ToText(data.position); });
             Execute<IPointerClickHandler>(*object,
                                           [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
             if (data.used) {
-                Trace::Emit(TraceChannel::Ui, [&] {
-                    return "click " + object->Path() + " at " + ToText(data.position);
-                });
                 if (_clickObserver) _clickObserver(*object, data);
                 return;
             }

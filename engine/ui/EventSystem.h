@@ -26,8 +26,8 @@ class Graphic;
 ///   on the same clickable element as the press, a click goes to that element's click
 ///   handlers and then up the hierarchy, until a handler marks the event used.
 ///
-/// Every click that a handler takes is written on the trace's ui channel as
-/// "click PATH at (x, y)", PATH being the element that took it.
+/// Every click is written on the trace's ui channel as "click PATH at (x, y)" for each element
+/// with click handlers that it reaches (normally the one that takes it), before they run.
 ///
 /// While enabled it answers the input system's pointer-over-UI test, so fingers that go down
 /// on the UI are known as such before any game handler hears of them.

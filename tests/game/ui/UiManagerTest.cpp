@@ -173,9 +173,9 @@ TEST_F(UiManagerTest, TheUiTraceNamesPanelsShownAndTheWidgetsClicksReach) {
     TapOn(FAIL_PANEL + std::string("/RestartButton"));
     const std::vector<std::string> lines = trace.Texts(engine::TraceChannel::Ui);
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "hide PanelsCanvas/FailPanel");
-    EXPECT_EQ(lines[1], "hide BlackoutCanvas/Blackout");
-    EXPECT_EQ(lines[2].rfind("click PanelsCanvas/FailPanel/RestartButton at (", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[0].rfind("click PanelsCanvas/FailPanel/RestartButton at (", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "hide PanelsCanvas/FailPanel");
+    EXPECT_EQ(lines[2], "hide BlackoutCanvas/Blackout");
 }
 
 }  // namespace
