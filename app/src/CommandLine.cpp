@@ -46,7 +46,8 @@ const char* UsageText() {
            "              [--content DIR] [--scene INDEX|PATH] [--seed N] [--watch EXPR]...\n"
            "              [--input FILE] [--screenshot FILE.png] [--trace CHANNELS]\n"
            "              [--ads-report] [--ads-config FILE]\n"
-           "              [--platform desktop|android|ios:VERSION]\n";
+           "              [--platform desktop|android|ios:VERSION]\n"
+           "       wobble validate [--content DIR] [FILES...]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options,

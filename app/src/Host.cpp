@@ -6,6 +6,7 @@
 
 #include "app/src/FrameLog.h"
 #include "app/src/GameRuntime.h"
+#include "app/src/ValidateCommand.h"
 #include "app/src/Watch.h"
 #include "app/window/AdOverlay.h"
 #include "app/window/WindowHost.h"
@@ -104,6 +105,8 @@ int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err) {
 
 int Main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "validate")
+        return RunValidate({args.begin() + 1, args.end()}, stdout, stderr);
     HostOptions options;
     std::string error;
     if (!ParseCommandLine(args, options, error)) {

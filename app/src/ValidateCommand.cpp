@@ -1,0 +1,401 @@
+#include "app/src/ValidateCommand.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <set>
+
+#include "app/src/GameRuntime.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TextFile.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/data/ContentLibrary.h"
+#include "engine/data/ContentSceneSource.h"
+#include "engine/data/LayerTable.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSettings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/services/AdSettings.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplinePlacement.h"
+#include "framework/config/AppConfig.h"
+#include "game/flow/Level.h"
+#include "game/jelly/LevelEnd.h"
+#include "game/jelly/SplineStrip.h"
+
+#ifndef WOBBLE_DEFAULT_CONTENT_DIR
+#define WOBBLE_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Half the road's width: offsets beyond it are off the road.
+constexpr float kRoadHalfWidth = 4.0f;
+/// Slack for numbers written by hand (a road-wide row is exactly 8 wide).
+constexpr float kSlack = 1e-3f;
+
+ContentFault FaultOf(const engine::LoadError& error) {
+    return {error.file, error.pointer, error.message};
+}
+
+/// "file: pointer: message" or "file: message" as an exception text gives it, split back.
+ContentFault FaultOfText(const std::string& file, const std::string& text) {
+    std::string rest = text;
+    if (rest.rfind(file + ": ", 0) == 0) rest = rest.substr(file.size() + 2);
+    if (!rest.empty() && rest[0] == '/') {
+        const std::size_t colon = rest.find(": ");
+        if (colon != std::string::npos)
+            return {file, rest.substr(0, colon), rest.substr(colon + 2)};
+    }
+    return {file, "", rest};
+}
+
+/// An axis-aligned rectangle in a placed object's frame: x across the road, z along it.
+struct Footprint {
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    bool empty = true;
+
+    void Add(const glm::vec3& p) {
+        if (empty) {
+            minX = maxX = p.x;
+            minZ = maxZ = p.z;
+            empty = false;
+            return;
+        }
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+    }
+};
+
+glm::mat4 LocalMatrix(const engine::Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+           glm::scale(glm::mat4(1.0f), t.LocalScale());
+}
+
+/// Adds the corners of a local box (centre, half extents) seen through `m`.
+void AddBox(Footprint& footprint, const glm::mat4& m, const glm::vec3& center,
+            const glm::vec3& half) {
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner =
+            center + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                               (i & 4) ? half.z : -half.z);
+        footprint.Add(glm::vec3(m * glm::vec4(corner, 1.0f)));
+    }
+}
+
+/// What an object's colliders cover, in the frame of the placed root (whose own pose the
+/// placement decides). Inactive parts count: an enemy shows one of its variants at run time.
+void CollectFootprint(const engine::Transform& transform, const glm::mat4& m,
+                      Footprint& footprint) {
+    const engine::SceneObject& object = transform.Owner();
+    for (const auto* box : object.GetComponents<engine::BoxCollider>())
+        AddBox(footprint, m, box->Center(), box->Size() * 0.5f);
+    for (const auto* sphere : object.GetComponents<engine::SphereCollider>())
+        AddBox(footprint, m, sphere->Center(), glm::vec3(sphere->Radius()));
+    for (const auto* capsule : object.GetComponents<engine::CapsuleCollider>()) {
+        glm::vec3 half(capsule->Radius());
+        half[static_cast<int>(capsule->Direction())] =
+            std::max(capsule->Radius(), capsule->Height() * 0.5f);
+        AddBox(footprint, m, capsule->Center(), half);
+    }
+    for (const engine::Transform* child : transform.Children())
+        CollectFootprint(*child, m * LocalMatrix(*child), footprint);
+}
+
+float FloatField(const engine::Component& component, std::string_view name, float fallback) {
+    const engine::FieldInfo* field = component.Type().FindField(name);
+    if (!field || !field->address || field->kind != engine::FieldKind::Float) return fallback;
+    return *static_cast<const float*>(field->address(const_cast<engine::Component&>(component)));
+}
+
+std::string Number(float value) {
+    return fmt::format("{:g}", std::round(value * 100.0f) / 100.0f);
+}
+
+struct PlacedObject {
+    std::string name;
+    std::string pointer;
+    float fromS, toS, fromX, toX;
+};
+
+bool IsLevelTemplate(engine::ContentLibrary& content, engine::Engine& engine,
+                     const std::string& path) {
+    engine::LoadError error;
+    const engine::SceneObject* root = content.LoadTemplate(engine, path, error);
+    return root && root->GetComponent<tz::vesk::game::Level>();
+}
+
+std::unique_ptr<engine::Engine> ScratchEngine() {
+    auto engine = std::make_unique<engine::Engine>();
+    engine->AddSystem(std::make_unique<engine::PhysicsSystem>());
+    return engine;
+}
+
+std::vector<ContentFault> CheckLevel(engine::ContentLibrary& content, engine::Engine& engine,
+                                     const std::string& path) {
+    std::vector<ContentFault> faults;
+    engine::LoadError error;
+    const engine::SceneObject* root = content.LoadTemplate(engine, path, error);
+    if (!root) return {FaultOf(error)};
+    const auto* level = root->GetComponent<tz::vesk::game::Level>();
+    if (!level) return faults;
+    const std::string rootPointer = "/objects/0";
+    const engine::Spline* spline = root->GetComponentInChildren<engine::Spline>(true);
+    if (!spline) {
+        faults.push_back({path, rootPointer, "a level needs a spline for its road"});
+        return faults;
+    }
+    const float length = spline->Length();
+
+    std::vector<PlacedObject> placed;
+    bool finishRow = false;
+    const engine::Transform& rootTransform = root->GetTransform();
+    for (std::size_t i = 0; i < rootTransform.ChildCount(); ++i) {
+        const engine::SceneObject& child = rootTransform.Child(i)->Owner();
+        const std::string pointer = rootPointer + "/children/" + std::to_string(i);
+        if (const auto* strip = child.GetComponent<::SplineStrip>()) {
+            const float from = FloatField(*strip, "_from", 0.0f);
+            const float to = FloatField(*strip, "_to", 0.0f);
+            const float offset = FloatField(*strip, "_offset", 0.0f);
+            const float half = FloatField(*strip, "_width", 0.0f) * 0.5f;
+            if (std::abs(offset) + half > kRoadHalfWidth + kSlack)
+                faults.push_back(
+                    {path, pointer,
+                     fmt::format("{} is off the road: it spans offsets {} to {}, the "
+                                 "road {} to {}",
+                                 child.Name(), Number(offset - half), Number(offset + half),
+                                 Number(-kRoadHalfWidth), Number(kRoadHalfWidth))});
+            if (from < -kSlack || to > length + kSlack || to <= from)
+                faults.push_back(
+                    {path, pointer,
+                     fmt::format("{} runs from {} to {}: expected a stretch within "
+                                 "the spline's {}",
+                                 child.Name(), Number(from), Number(to), Number(length))});
+            continue;
+        }
+        const auto* placement = child.GetComponent<engine::SplinePlacement>();
+        if (!placement) continue;
+        const bool isFinish = !child.GetComponentsInChildren<::LevelEnd>(true).empty();
+        Footprint footprint;
+        CollectFootprint(child.GetTransform(), glm::mat4(1.0f), footprint);
+        if (footprint.empty) continue;
+        const float d = placement->Distance();
+        const float x = placement->Offset().x;
+        PlacedObject object{child.Name(),       pointer,
+                            d + footprint.minZ, d + footprint.maxZ,
+                            x + footprint.minX, x + footprint.maxX};
+        if (placement->GetSpline() != spline) {
+            faults.push_back(
+                {path, pointer, child.Name() + " is not placed along the level's spline"});
+            continue;
+        }
+        if (object.fromX < -kRoadHalfWidth - kSlack || object.toX > kRoadHalfWidth + kSlack)
+            faults.push_back(
+                {path, pointer,
+                 fmt::format("{} is off the road: it spans offsets {} to {}, the road {} to {}",
+                             child.Name(), Number(object.fromX), Number(object.toX),
+                             Number(-kRoadHalfWidth), Number(kRoadHalfWidth))});
+        if (isFinish) {
+            finishRow = true;
+            if (object.fromS < -kSlack || object.toS > length + kSlack)
+                faults.push_back(
+                    {path, pointer,
+                     fmt::format("the finish row spans {} to {} along the spline, "
+                                 "which is {} long: it cannot be reached whole",
+                                 Number(object.fromS), Number(object.toS), Number(length))});
+        } else if (d < 0.0f || d > length) {
+            faults.push_back({path, pointer,
+                              fmt::format("{} is at {} along a spline {} long", child.Name(),
+                                          Number(d), Number(length))});
+        }
+        for (const PlacedObject& other : placed) {
+            const float alongOverlap =
+                std::min(other.toS, object.toS) - std::max(other.fromS, object.fromS);
+            const float acrossOverlap =
+                std::min(other.toX, object.toX) - std::max(other.fromX, object.fromX);
+            if (alongOverlap > kSlack && acrossOverlap > kSlack)
+                faults.push_back(
+                    {path, pointer,
+                     fmt::format("{} overlaps {} ({})", child.Name(), other.name, other.pointer)});
+        }
+        placed.push_back(object);
+    }
+    if (!finishRow)
+        faults.push_back({path, rootPointer,
+                          "the level has no finish row (place templates/track/finish_row.json "
+                          "along its spline)"});
+    return faults;
+}
+
+/// Every JSON file under the folder, as sorted content paths.
+std::vector<std::string> AllContentFiles(const fs::path& root) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            files.push_back(it->path().lexically_relative(root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+/// A file given on the command line as a content path: as given when it names a file under the
+/// folder, else taken as a content path already.
+std::string ContentPathOf(const fs::path& root, const std::string& given) {
+    std::error_code ec;
+    const fs::path asGiven(given);
+    if (fs::exists(asGiven, ec)) {
+        const fs::path full = fs::weakly_canonical(asGiven, ec);
+        const fs::path base = fs::weakly_canonical(root, ec);
+        const fs::path relative = full.lexically_relative(base);
+        if (!relative.empty() && *relative.begin() != "..") return relative.generic_string();
+    }
+    return asGiven.generic_string();
+}
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+std::vector<ContentFault> CheckLevelDesign(const fs::path& contentDir,
+                                           const std::string& levelPath) {
+    RegisterAllTypes();
+    engine::LayerTable layers;
+    engine::LoadError error;
+    if (std::error_code ec; fs::exists(contentDir / "layers.json", ec) &&
+                            !layers.LoadFile(contentDir / "layers.json", "layers.json", error))
+        return {FaultOf(error)};
+    engine::ContentLibrary content(contentDir);
+    content.SetLayerTable(&layers);
+    auto engine = ScratchEngine();
+    return CheckLevel(content, *engine, levelPath);
+}
+
+std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
+                                          const std::vector<std::string>& given) {
+    RegisterAllTypes();
+    std::vector<std::string> files;
+    if (given.empty())
+        files = AllContentFiles(contentDir);
+    else
+        for (const std::string& file : given) files.push_back(ContentPathOf(contentDir, file));
+
+    std::vector<ContentFault> faults;
+    std::set<std::tuple<std::string, std::string, std::string>> seen;
+    auto add = [&](const ContentFault& fault) {
+        if (seen.insert({fault.file, fault.pointer, fault.message}).second) faults.push_back(fault);
+    };
+
+    engine::LayerTable layers;
+    engine::LoadError error;
+    std::error_code ec;
+    const bool layersBroken = fs::exists(contentDir / "layers.json", ec) &&
+                              !layers.LoadFile(contentDir / "layers.json", "layers.json", error);
+    const engine::LoadError layerError = error;
+    engine::ContentLibrary content(contentDir);
+    content.SetLayerTable(&layers);
+    auto engine = ScratchEngine();
+
+    for (const std::string& path : files) {
+        const fs::path full = contentDir / path;
+        error = {};
+        if (!fs::is_regular_file(full, ec)) {
+            add({path, "", "no such file under the content folder"});
+            continue;
+        }
+        std::string text;
+        if (path == "layers.json") {
+            if (layersBroken) add(FaultOf(layerError));
+        } else if (path == "build.json") {
+            engine::ContentSceneSource scenes(content);
+            if (!scenes.LoadBuildFile(error, path, 2)) add(FaultOf(error));
+        } else if (path == "config/input.json") {
+            engine::InputSettings settings;
+            if (!engine::LoadInputSettings(full, path, settings, error)) add(FaultOf(error));
+        } else if (path == "config/app.json") {
+            try {
+                (void)tz::vesk::framework::config::AppConfiguration::Load(full.string(), path);
+            } catch (const std::exception& e) {
+                add(FaultOfText(path, e.what()));
+            }
+        } else if (path == "config/ads.json") {
+            engine::AdsConfig ads;
+            if (!engine::ReadTextFile(full, text))
+                add({path, "", "cannot read the file"});
+            else if (!engine::ParseAdsConfig(text, path, ads, error))
+                add(FaultOf(error));
+        } else if (StartsWith(path, "input/")) {
+            engine::InputScript script;
+            if (!engine::ReadTextFile(full, text))
+                add({path, "", "cannot read the file"});
+            else if (!engine::ParseInputScript(text, path, script, error))
+                add(FaultOf(error));
+        } else if (StartsWith(path, "scenes/") || StartsWith(path, "templates/")) {
+            if (layersBroken) {
+                add(FaultOf(layerError));
+                continue;
+            }
+            if (!content.ValidateDocument(path, error)) {
+                add(FaultOf(error));
+                continue;
+            }
+            if (StartsWith(path, "templates/") && IsLevelTemplate(content, *engine, path))
+                for (const ContentFault& fault : CheckLevel(content, *engine, path)) add(fault);
+        } else {
+            add({path, "",
+                 "not a kind of file the game reads (expected build.json, layers.json, "
+                 "config/, input/, scenes/ or templates/)"});
+        }
+    }
+    return faults;
+}
+
+int RunValidate(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    fs::path contentDir = WOBBLE_DEFAULT_CONTENT_DIR;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--content") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                std::fputs("wobble validate: --content needs a folder\n", err);
+                return 2;
+            }
+            contentDir = args[++i];
+        } else if (args[i].rfind("--", 0) == 0) {
+            std::fprintf(err, "wobble validate: unknown option '%s'\n", args[i].c_str());
+            return 2;
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    std::error_code ec;
+    if (!fs::is_directory(contentDir, ec)) {
+        std::fprintf(err, "wobble validate: %s: the content folder does not exist\n",
+                     contentDir.string().c_str());
+        return 2;
+    }
+    const std::vector<ContentFault> faults = ValidateContent(contentDir, files);
+    for (const ContentFault& fault : faults)
+        std::fprintf(out, "%s\t%s\t%s\n", fault.file.c_str(), fault.pointer.c_str(),
+                     fault.message.c_str());
+    return faults.empty() ? 0 : 2;
+}
+
+}  // namespace app
