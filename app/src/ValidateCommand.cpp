@@ -357,7 +357,9 @@ std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
                 add(FaultOf(error));
                 continue;
             }
-            if (StartsWith(path, "templates/") && IsLevelTemplate(content, *engine, path))
+            // The levels the game plays live under templates/levels/; other documents with a
+            // Level root (the road-builder scene's runner) are not finish-row runs.
+            if (StartsWith(path, "templates/levels/") && IsLevelTemplate(content, *engine, path))
                 for (const ContentFault& fault : CheckLevel(content, *engine, path)) add(fault);
         } else {
             add({path, "",
