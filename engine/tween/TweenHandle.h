@@ -7,13 +7,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/LoopType.h"
+#include "engine/tween/TweenCallback.h"
 
 namespace engine {
 
 class TweenSystem;
-
-/// Callback of a tween or sequence: start, update, loop end, completion, or a sequence step.
-using TweenCallback = std::function<void()>;
 
 /// Identity of a tween or sequence in its system's pool: slot plus generation. A finished or
 /// killed tween's slot gets a new generation, so every id that named it goes stale.

@@ -183,6 +183,7 @@ struct TweenSystem::Pools {
     Pool<SequenceRecord> sequences;
     /// Live top-level entries in creation order: a tweener slot, or a sequence slot | SEQUENCE_BIT.
     std::vector<std::uint32_t> active;
+    std::vector<TweenId> killScratch;  ///< reused by Kill(target)
     bool advancing = false;
     /// Something ended since the last compaction; most frames nothing does and the list stays.
     bool anyEnded = false;
@@ -650,6 +651,7 @@ void TweenSystem::SetCapacity(int tweeners, int sequences) {
     _pools->tweeners.Reserve(tweenerSlots);
     _pools->sequences.Reserve(sequenceSlots);
     _pools->active.reserve(tweenerSlots + sequenceSlots);
+    _pools->killScratch.reserve(tweenerSlots + sequenceSlots);
 }
 
 TweenSystem::NewTweener TweenSystem::CreateTweener(const glm::vec4& end, float duration) {
@@ -732,12 +734,18 @@ void TweenSystem::OnAnimationPhase(Engine&, float scaledDelta, float realDelta) 
 int TweenSystem::Kill(const Ref<Object>& target, bool complete) {
     const ObjectId id = target.Id();
     if (id.IsNull()) return 0;
-    std::vector<TweenId> matches;
+    // The list borrows the pools' scratch room, so a kill allocates nothing; a kill from inside
+    // a completion callback of this one finds it taken and makes its own.
+    std::vector<TweenId> matches = std::move(_pools->killScratch);
+    matches.clear();
     _pools->ForEachTopLevel([&](TweenId tween, Common& record) {
         if (record.target == id) matches.push_back(tween);
     });
     for (const TweenId& tween : matches) KillOne(tween, complete);
-    return static_cast<int>(matches.size());
+    const int killed = static_cast<int>(matches.size());
+    if (matches.capacity() > _pools->killScratch.capacity())
+        _pools->killScratch = std::move(matches);
+    return killed;
 }
 
 int TweenSystem::KillAll(bool complete) {
