@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +14,11 @@
 
 #include "app/src/GameRuntime.h"
 #include "bench/common/AllocationCounter.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/flow/LevelManager.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +31,7 @@ namespace {
 constexpr int kFirstMeasuredFrame = 20;
 constexpr int kLastMeasuredFrame = 520;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFixedStep = 0.02f;  // one frame that runs exactly one physics step
 
 fs::path DataFolderFor(int level) {
     return fs::temp_directory_path() /
@@ -116,6 +122,51 @@ void LevelFrame(benchmark::State& state, int level) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations);
 }
+
+/// A level of `count` objects as the track has them: trigger strips with box colliders, laid
+/// along the road under one root. Load is the copy of the template with its creation hooks and
+/// the physics step that puts every collider in the broadphase; unload is its destruction at the
+/// end of a frame and the step after it.
+void LevelLoadUnload(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Engine engine;
+    engine::TweenSystem::Of(engine);
+    engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    engine::SceneObject& root = engine.CreateTemplateObject("Level");
+    for (int i = 0; i < count; ++i) {
+        engine::SceneObject& strip = engine.CreateTemplateObject("Strip", &root.GetTransform());
+        strip.GetTransform().SetLocalPosition(
+            {static_cast<float>(i % 3) * 2.0f - 2.0f, 0.0f, static_cast<float>(i) * 1.5f});
+        strip.GetTransform().SetLocalScale({1.5f, 0.1f, 1.2f});
+        strip.AddComponent<engine::BoxCollider>()->SetTrigger(true);
+    }
+    engine.Tick(kFixedStep);
+    double loadSeconds = 0.0;
+    double unloadSeconds = 0.0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        engine::SceneObject& copy = engine.Instantiate(root);
+        engine.Tick(kFixedStep);  // the physics step builds the colliders
+        const auto loaded = Clock::now();
+        engine.Destroy(copy);
+        engine.Tick(kFixedStep);
+        const auto unloaded = Clock::now();
+        loadSeconds += std::chrono::duration<double>(loaded - start).count();
+        unloadSeconds += std::chrono::duration<double>(unloaded - loaded).count();
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["us_load"] = loadSeconds / runs * 1e6;
+    state.counters["us_unload"] = unloadSeconds / runs * 1e6;
+    state.counters["ns_per_object"] = (loadSeconds + unloadSeconds) / runs * 1e9 / count;
+}
+BENCHMARK(LevelLoadUnload)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

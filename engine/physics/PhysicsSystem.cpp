@@ -22,6 +22,10 @@ namespace {
 // end contacts a step early and late.
 constexpr btScalar TOUCH_DISTANCE = 0.0f;
 constexpr float MIN_MASS = 1e-4f;
+constexpr std::size_t REBALANCE_BATCH = 64;  ///< static colliders added at once
+/// Below this many leaves Bullet's top-down rebuild switches to its bottom-up one, which is
+/// cubic in them: keep it small.
+constexpr int TOP_DOWN_LEAVES = 8;
 
 glm::vec3 LinearFactor(RigidBodyConstraints c) {
     return {HasAll(c, RigidBodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
@@ -134,6 +138,7 @@ ColliderProxy* PhysicsWorld::Track(Collider& collider) {
     proxy->transform = &collider.Owner().GetTransform();
     proxy->serial = nextSerial++;
     collider._proxy = proxy.get();
+    proxy->registryIndex = colliders.size();
     colliders.push_back(std::move(proxy));
     return collider._proxy;
 }
@@ -147,19 +152,22 @@ BodyProxy* PhysicsWorld::Track(RigidBody& body) {
     proxy->owner = &body.Owner();
     proxy->transform = &body.Owner().GetTransform();
     body._proxy = proxy.get();
+    proxy->registryIndex = bodies.size();
     bodies.push_back(std::move(proxy));
     return body._proxy;
 }
 
 void PhysicsWorld::MarkDirty(ColliderProxy& proxy) {
-    if (proxy.dirty) return;
     proxy.dirty = true;
+    if (proxy.dirtyIndex >= 0) return;  // queued already (it may have been handled meanwhile)
+    proxy.dirtyIndex = static_cast<int>(dirtyColliders.size());
     dirtyColliders.push_back(&proxy);
 }
 
 void PhysicsWorld::MarkDirty(BodyProxy& proxy) {
-    if (proxy.dirty) return;
     proxy.dirty = true;
+    if (proxy.dirtyIndex >= 0) return;
+    proxy.dirtyIndex = static_cast<int>(dirtyBodies.size());
     dirtyBodies.push_back(&proxy);
 }
 
@@ -226,19 +234,72 @@ void PhysicsWorld::RebuildDirty() {
     // rebuild of their own.
     for (std::size_t i = 0; i < dirtyBodies.size(); ++i) {
         BodyProxy* body = dirtyBodies[i];
+        if (!body) continue;  // forgotten while queued
+        body->dirtyIndex = -1;
+        if (!body->dirty) continue;
         body->dirty = false;
         RebuildBody(*body);
     }
     dirtyBodies.clear();
     for (std::size_t i = 0; i < dirtyColliders.size(); ++i) {
         ColliderProxy* proxy = dirtyColliders[i];
+        if (!proxy) continue;    // forgotten while queued
+        proxy->dirtyIndex = -1;  // a rebuild may queue it again
         if (!proxy->dirty) continue;
         proxy->dirty = false;
         if (!Refit(*proxy)) RebuildCollider(*proxy);
     }
     dirtyColliders.clear();
+    AddPendingStatics();
     // A collider rebuild can hand a collider to a body (or take it away).
     if (!dirtyBodies.empty()) RebuildDirty();
+}
+
+void PhysicsWorld::AddPendingStatics() {
+    std::vector<btCollisionObject*>& batch = pendingStatics;
+    if (batch.empty()) return;
+    btDiscreteDynamicsWorld& world = bullet->world;
+    if (batch.size() > 2) {
+        // Bullet's bounding volume tree places each new leaf next to its nearest neighbour, so a
+        // track's colliders added in their order along the road make a tree as deep as the track
+        // is long, and every insertion and removal walks it: quadratic. Sorted along the track
+        // and added in bit-reversed order (the middle, the quarters, the eighths...), the tree
+        // stays balanced. Bullet later moves resting leaves to its static tree in the reverse
+        // order, which is just as spread out.
+        btVector3 low = batch.front()->getWorldTransform().getOrigin(), high = low;
+        for (const btCollisionObject* o : batch) {
+            low.setMin(o->getWorldTransform().getOrigin());
+            high.setMax(o->getWorldTransform().getOrigin());
+        }
+        const int axis = (high - low).maxAxis();
+        std::stable_sort(batch.begin(), batch.end(), [axis](const auto* a, const auto* b) {
+            return a->getWorldTransform().getOrigin()[axis] <
+                   b->getWorldTransform().getOrigin()[axis];
+        });
+        int bits = 0;
+        while ((std::size_t{1} << bits) < batch.size()) ++bits;
+        batchOrder.clear();
+        for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
+            std::size_t reversed = 0;
+            for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
+            if (reversed < batch.size()) batchOrder.push_back(batch[reversed]);
+        }
+        batch.swap(batchOrder);
+    }
+    // A level's worth at once: the tree is rebuilt top down each time the batch has doubled
+    // what it added (n log n in all), so every insertion, query, move and removal walks a tree
+    // of logarithmic depth.
+    btDbvt& tree = bullet->broadphase.m_sets[0];
+    std::size_t rebalanceAt = REBALANCE_BATCH;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        world.addCollisionObject(batch[i], btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        if (i + 1 == rebalanceAt || (i + 1 == batch.size() && i + 1 >= REBALANCE_BATCH)) {
+            tree.optimizeTopDown(TOP_DOWN_LEAVES);
+            rebalanceAt *= 2;
+        }
+    }
+    batch.clear();
 }
 
 void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
@@ -280,9 +341,7 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | response);
         // Static colliders sleep: Bullet then leaves them out of its per-step work.
         object->forceActivationState(ISLAND_SLEEPING);
-        bullet->world.addCollisionObject(
-            object.get(), btBroadphaseProxy::StaticFilter,
-            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        pendingStatics.push_back(object.get());  // into the world with the rest of the batch
     }
     proxy.object->object = std::move(object);
     proxy.inWorld = true;
@@ -496,25 +555,33 @@ void PhysicsWorld::Forget(ColliderProxy& proxy) {
         DetachFromBody(proxy);
     }
     proxy.dirty = false;
-    dirtyColliders.erase(std::remove(dirtyColliders.begin(), dirtyColliders.end(), &proxy),
-                         dirtyColliders.end());
+    if (proxy.dirtyIndex >= 0) dirtyColliders[static_cast<std::size_t>(proxy.dirtyIndex)] = nullptr;
     proxy.collider->_proxy = nullptr;
-    auto it = std::find_if(colliders.begin(), colliders.end(),
-                           [&](const auto& p) { return p.get() == &proxy; });
-    if (it != colliders.end()) colliders.erase(it);
+    ForgetRecord(colliders, proxy.registryIndex);  // frees the proxy: last
+}
+
+template <class Proxy>
+void PhysicsWorld::ForgetRecord(std::vector<std::unique_ptr<Proxy>>& records, std::size_t index) {
+    // Swap and pop: a level's thousands of colliders go in time linear in their number.
+    if (index + 1 != records.size()) {
+        std::swap(records[index], records.back());
+        records[index]->registryIndex = index;
+    }
+    records.pop_back();
 }
 
 void PhysicsWorld::Forget(BodyProxy& proxy) {
     proxy.enabled = false;
     RebuildBody(proxy);  // hands the colliders back as static ones
-    dirtyBodies.erase(std::remove(dirtyBodies.begin(), dirtyBodies.end(), &proxy),
-                      dirtyBodies.end());
-    for (auto& c : colliders)
-        if (c->body == &proxy) c->body = nullptr;
+    proxy.dirty = false;
+    if (proxy.dirtyIndex >= 0) dirtyBodies[static_cast<std::size_t>(proxy.dirtyIndex)] = nullptr;
+    // The rebuild above handed its parts back; only colliders of its own object can name it.
+    for (const auto& component : proxy.owner->Components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()))
+            if (collider->_proxy && collider->_proxy->body == &proxy)
+                collider->_proxy->body = nullptr;
     proxy.body->_proxy = nullptr;
-    auto it = std::find_if(bodies.begin(), bodies.end(),
-                           [&](const auto& p) { return p.get() == &proxy; });
-    if (it != bodies.end()) bodies.erase(it);
+    ForgetRecord(bodies, proxy.registryIndex);
 }
 
 // --- PhysicsWorld: the step --------------------------------------------------------------------
@@ -555,8 +622,13 @@ void PhysicsWorld::SyncTransforms() {
             continue;
         }
         btCollisionObject* object = proxy.object->object.get();
-        object->setWorldTransform(ColliderPose(*entry.transform, *proxy.collider, scale));
-        world.updateSingleAabb(object);
+        const btTransform pose = ColliderPose(*entry.transform, *proxy.collider, scale);
+        // A collider built in this step is where its transform is already: telling the
+        // broadphase again would only reshuffle Bullet's bookkeeping of resting leaves.
+        if (!(object->getWorldTransform() == pose)) {
+            object->setWorldTransform(pose);
+            world.updateSingleAabb(object);
+        }
         ++synced;
     }
     for (auto& body : bodies) {

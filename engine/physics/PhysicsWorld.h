@@ -54,9 +54,11 @@ struct ColliderProxy : PhysicsHandle {
     bool inWorld = false;  ///< its object (or its body) is in the Bullet world
     bool dirty = false;    ///< queued for a rebuild
     bool builtTrigger = false;
-    bool builtUnderBody = false;  ///< built as part of a body above it in the hierarchy
-    std::uint64_t serial = 0;     ///< tracking order: the earlier collider of a pair comes first
-    int syncIndex = -1;           ///< index in PhysicsWorld::statics while a standalone static
+    bool builtUnderBody = false;    ///< built as part of a body above it in the hierarchy
+    std::uint64_t serial = 0;       ///< tracking order: the earlier collider of a pair comes first
+    int syncIndex = -1;             ///< index in PhysicsWorld::statics while a standalone static
+    int dirtyIndex = -1;            ///< index in PhysicsWorld::dirtyColliders while queued
+    std::size_t registryIndex = 0;  ///< index in PhysicsWorld::colliders
 };
 
 /// The physics system's record of one rigid body.
@@ -77,6 +79,8 @@ struct BodyProxy : PhysicsHandle {
     /// collider's shape directly, placed at its centre; a compound body sits at the origin.
     glm::vec3 shapeOffset{0.0f};
     glm::vec3 lastPosition{0.0f};
+    int dirtyIndex = -1;            ///< index in PhysicsWorld::dirtyBodies while queued
+    std::size_t registryIndex = 0;  ///< index in PhysicsWorld::bodies
 };
 
 /// A contact between two colliders, kept from the step it starts to the step it ends.
@@ -123,6 +127,9 @@ struct PhysicsWorld {
     bool dispatching = false;
     float fixedDelta = 0.02f;
     std::vector<RaycastHit> rayScratch;  ///< reused by single-hit ray casts
+    /// Static colliders built in this rebuild pass, put into the Bullet world together at its end.
+    std::vector<btCollisionObject*> pendingStatics;
+    std::vector<btCollisionObject*> batchOrder;
 
     // Structure ---------------------------------------------------------------------------
     ColliderProxy* Track(Collider& collider);
@@ -130,6 +137,7 @@ struct PhysicsWorld {
     void MarkDirty(ColliderProxy& proxy);
     void MarkDirty(BodyProxy& proxy);
     void RebuildDirty();
+    void AddPendingStatics();
     void RebuildCollider(ColliderProxy& proxy);
     void RebuildBody(BodyProxy& proxy);
     /// A scale change without a rebuild: the shapes are resized in place and the Bullet objects
@@ -147,6 +155,8 @@ struct PhysicsWorld {
     void DetachFromBody(ColliderProxy& proxy);
     void Forget(ColliderProxy& proxy);
     void Forget(BodyProxy& proxy);
+    template <class Proxy>
+    static void ForgetRecord(std::vector<std::unique_ptr<Proxy>>& records, std::size_t index);
     /// Refits a built standalone mesh after its collider moved the vertices `indices`; false
     /// when it must be rebuilt instead.
     bool RefitMesh(ColliderProxy& proxy, std::span<const std::uint32_t> indices);
