@@ -34,7 +34,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFixedStep = 0.02f;  // one frame that runs exactly one physics step
 
 fs::path DataFolderFor(int level) {
-    return fs::temp_directory_path() /
+    // In memory where the system has it: the game saves its preferences during a run, and a
+    // frame should measure the game's work, not how long the disk takes to flush.
+    std::error_code ec;
+    const fs::path root =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    return root /
            ("wobble-level-bench-" + std::to_string(::getpid()) + "-" + std::to_string(level));
 }
 

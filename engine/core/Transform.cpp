@@ -101,6 +101,7 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    MarkChanged();  // its world values no longer come from the old parent
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -138,16 +139,34 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(QuatFromEuler(degrees));
 }
 
+void Transform::UpdateWorld() const {
+    if (!_worldDirty) return;
+    if (_parent) {
+        _parent->UpdateWorld();
+        _worldPosition = _parent->TransformPoint(_localPosition);
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _worldScale = _parent->_worldScale * _localScale;
+    } else {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _worldDirty = false;
+}
+
 glm::vec3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    UpdateWorld();
+    return _worldPosition;
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    UpdateWorld();
+    return _worldRotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
-    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+    UpdateWorld();
+    return _worldScale;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -182,9 +201,14 @@ glm::vec3 Transform::Forward() const {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
-                      glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorld() * local : local;
+    if (_matrixDirty) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                                glm::mat4_cast(_localRotation) *
+                                glm::scale(glm::mat4(1.0f), _localScale);
+        _worldMatrix = _parent ? _parent->LocalToWorld() * local : local;
+        _matrixDirty = false;
+    }
+    return _worldMatrix;
 }
 
 glm::mat4 Transform::WorldToLocal() const {
@@ -210,6 +234,8 @@ glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
 
 void Transform::MarkChanged() {
     _hasChanged = true;
+    _worldDirty = true;
+    _matrixDirty = true;
     for (Transform* child : _children) child->MarkChanged();
 }
 

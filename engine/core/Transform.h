@@ -16,8 +16,11 @@ template <class T>
 class TypeBuilder;
 
 /// Every scene object has exactly one Transform, made with the object. Axes: +x right, +y up,
-/// +z forward. World values are computed from the parent chain on demand, so setting a local
-/// value is O(1) and reading a world value is O(depth).
+/// +z forward. World position, rotation, scale and matrix are cached: a local change marks the
+/// transform and its subtree dirty, and a world value is recomputed on read only when dirty (by
+/// the same arithmetic as walking the parent chain, so cached and fresh values are identical).
+/// A frame thus computes each object's world values at most once however often they are read.
+/// Reads are main-thread only, like every other use of scene objects.
 class Transform final : public Component {
 public:
     Transform* Parent() const { return _parent; }
@@ -74,6 +77,8 @@ private:
 
     void MarkChanged();
     void DetachFromParent();
+    /// Brings the cached world position, rotation and scale up to date (parents first).
+    void UpdateWorld() const;
 
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
@@ -81,6 +86,12 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     bool _hasChanged = true;
+    mutable bool _worldDirty = true;   ///< the three world values below are stale
+    mutable bool _matrixDirty = true;  ///< the world matrix below is stale
+    mutable glm::vec3 _worldPosition{0.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _worldScale{1.0f};
+    mutable glm::mat4 _worldMatrix{1.0f};
 };
 
 /// Euler angles (degrees) to a rotation: z first, then x, then y (roll, pitch, yaw).
