@@ -1,0 +1,109 @@
+// The game scene drawn in a window at phone and tablet proportions: the HUD's widgets show on
+// the screen where their layout puts them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/src/GameRuntime.h"
+#include "app/src/HostOptions.h"
+#include "app/window/WindowHost.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/app/window/StoredPngReader.h"
+
+namespace app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UiScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        base = fs::temp_directory_path() / ("wobble-ui-shot-" + std::to_string(::getpid()));
+        fs::create_directories(base);
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    fs::path base;
+};
+
+/// The pixel of the PNG (top row first) at a screen point (origin bottom left).
+const std::uint8_t* PixelAt(const StoredPng& png, glm::vec2 screen) {
+    const int x = static_cast<int>(screen.x);
+    const int y = png.height - 1 - static_cast<int>(screen.y);
+    if (x < 0 || y < 0 || x >= png.width || y >= png.height) return nullptr;
+    return png.Pixel(x, y);
+}
+
+TEST_F(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThemAtEveryAspect) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"9:16", 360, 640}, {"9:19.5", 360, 780}, {"9:21", 360, 840}, {"3:4", 480, 640}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostOptions options;
+        options.dataDir = base / c.name;
+        options.scene = "1";
+        GameRuntime runtime(options);
+        std::string error;
+        ASSERT_TRUE(runtime.Prepare(error)) << error;
+
+        WindowOptions window;
+        window.width = c.width;
+        window.height = c.height;
+        window.frames = 4;
+        window.fixedDelta = 1.0f / 60.0f;
+        window.paceFrames = false;
+        window.pauseOnFocusLoss = false;
+        window.audio = false;
+        window.hidden = true;
+        window.screenshot = base / (std::string(c.name) + ".png");
+        WindowHost host(window);
+        const int opened = host.Open(runtime.Engine(), error);
+        if (opened == kWindowUnavailable) GTEST_SKIP() << "no display: " << error;
+        ASSERT_EQ(opened, kWindowOk) << error;
+        ASSERT_TRUE(runtime.LoadFirstScene(error)) << error;
+        ASSERT_EQ(host.Run(), kWindowOk);
+
+        // Where the layout puts the faces of the settings button and of the play button: a
+        // point a fifth of the way in from the left, clear of the label, at mid height.
+        const auto faceSample = [&](engine::SceneObject& object) {
+            const auto* rect = object.GetComponent<engine::RectTransform>();
+            const engine::Canvas* canvas = rect->RootCanvas();
+            const engine::UiRect local = rect->CanvasRect();
+            return canvas->CanvasToScreen(
+                {local.min.x + local.size.x * 0.2f, local.min.y + local.size.y * 0.6f});
+        };
+        engine::Engine& engine = runtime.Engine();
+        const glm::vec2 settings = faceSample(*engine.FindObject("HudCanvas/SettingsButton"));
+        const glm::vec2 play = faceSample(
+            *engine.FindObject("Levels/Level1(Clone)/Player/Jelly/PlayCanvas/PlayButton"));
+        host.Close();
+        runtime.Shutdown();
+
+        const StoredPng png = ReadStoredPng(window.screenshot);
+        ASSERT_EQ(png.error, "");
+        const auto near = [](const std::uint8_t* p, int r, int g, int b) {
+            return p && std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 &&
+                   std::abs(p[2] - b) <= 6;
+        };
+        EXPECT_TRUE(near(PixelAt(png, settings), 0x5B, 0x5F, 0x97))
+            << settings.x << "," << settings.y;
+        EXPECT_TRUE(near(PixelAt(png, play), 0xFF, 0x9F, 0x1C)) << play.x << "," << play.y;
+    }
+}
+
+}  // namespace
+}  // namespace app::testing
