@@ -5,33 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Services.h"
-#include "engine/data/ContentLibrary.h"
-#include "engine/data/LayerTable.h"
-#include "engine/deform/DeformTypes.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/QueuedInputBackend.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/services/TestHaptics.h"
 #include "engine/spline/SplineFollower.h"
-#include "engine/spline/SplineTypes.h"
-#include "engine/tween/TweenSystem.h"
-#include "game/flow/FlowTypes.h"
-#include "game/flow/GameEvents.h"
-#include "game/jelly/ColDetect.h"
-#include "game/jelly/HazardTypes.h"
-#include "game/jelly/JellyTypes.h"
-#include "game/runner/RunnerTypes.h"
 #include "game/runner/SimpleSplinePlayer.h"
+#include "tests/game/jelly/JellyFixture.h"
 
 namespace hazard_testing {
 
@@ -66,25 +47,13 @@ public:
     int Outcomes() const { return gameOver + levelSuccess; }
 };
 
-class HazardScene : public ::testing::Test {
+class HazardScene : public ::testing::Test, protected jelly_testing::JellyWorld {
 protected:
     static constexpr float FRAME = 1.0f / 60.0f;
     static constexpr const char* LEVEL = "tests/hazard_level.json";
 
-    HazardScene() : content(std::filesystem::path(WOBBLE_SOURCE_DIR) / "content") {
-        engine::RegisterSplineTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterDeformTypes();
-        engine::RegisterRenderTypes();
-        tz::vesk::game::RegisterFlowTypes();
-        tz::vesk::game::RegisterRunnerTypes();
-        tz::vesk::game::RegisterJellyTypes();
-        tz::vesk::game::RegisterHazardTypes();
+    HazardScene() {
         engine::RegisterType<HazardBus>("HazardBus");
-        GameEvents::Reset();
-        engine::LoadError error;
-        EXPECT_TRUE(layers.LoadFile(content.Root() / "layers.json", error)) << error.ToString();
-        content.SetLayerTable(&layers);
         engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
         auto& input = engine.AddSystem(std::make_unique<engine::InputSystem>());
         auto backend = std::make_unique<engine::QueuedInputBackend>();
@@ -160,14 +129,6 @@ protected:
     float Distance() const { return runner->Follower()->Distance(); }
     void DestroyLevel() { engine.Destroy(*levelRoot); }
 
-    engine::ScopedLogCapture log;
-    engine::LayerTable layers;
-    engine::ScopedService<engine::LayerTable> layerService{&layers};
-    engine::TestHaptics haptics;
-    engine::ScopedService<engine::Haptics> hapticService{&haptics};
-    engine::PreferenceStore prefs;
-    engine::ScopedService<engine::PreferenceStore> prefsService{&prefs};
-    engine::ContentLibrary content;
     engine::Engine engine;
     engine::QueuedInputBackend* queue = nullptr;
     HazardBus* bus = nullptr;

@@ -20,10 +20,12 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/TestHaptics.h"
+#include "engine/spline/SplineTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameEvents.h"
 #include "game/jelly/ColDetect.h"
+#include "game/jelly/HazardTypes.h"
 #include "game/jelly/JellyTypes.h"
 #include "game/runner/RunnerTypes.h"
 
@@ -56,24 +58,44 @@ public:
 
 inline const std::string FAIL_SOUND = "PlaySounds(2)";
 
-class JellyTest : public ::testing::Test {
-protected:
-    static constexpr float DT = 0.02f;
-    static constexpr float RUN_SPEED = 6.5f;
-    static constexpr const char* TRACK = "tests/jelly_track.json";
-
-    JellyTest() : content(std::filesystem::path(WOBBLE_SOURCE_DIR) / "content") {
+/// What every jelly scene of the tests stands on: the component types registered, the content
+/// folder with its layer table, a captured log and recording haptics, a preference store, and an
+/// empty bus. A test fixture derives from it and adds its own engine after it.
+struct JellyWorld {
+    JellyWorld() : content(std::filesystem::path(WOBBLE_SOURCE_DIR) / "content") {
+        engine::RegisterSplineTypes();
         engine::RegisterPhysicsTypes();
         engine::RegisterDeformTypes();
         engine::RegisterRenderTypes();
         tz::vesk::game::RegisterFlowTypes();
         tz::vesk::game::RegisterRunnerTypes();
         tz::vesk::game::RegisterJellyTypes();
-        engine::RegisterType<BusRecorder>("BusRecorder");
+        tz::vesk::game::RegisterHazardTypes();
         GameEvents::Reset();
         engine::LoadError error;
         EXPECT_TRUE(layers.LoadFile(content.Root() / "layers.json", error)) << error.ToString();
         content.SetLayerTable(&layers);
+    }
+    ~JellyWorld() { GameEvents::Reset(); }
+
+    engine::ScopedLogCapture log;
+    engine::LayerTable layers;
+    engine::ScopedService<engine::LayerTable> layerService{&layers};
+    engine::TestHaptics haptics;
+    engine::ScopedService<engine::Haptics> hapticService{&haptics};
+    engine::PreferenceStore prefs;
+    engine::ScopedService<engine::PreferenceStore> prefsService{&prefs};
+    engine::ContentLibrary content;
+};
+
+class JellyTest : public ::testing::Test, protected JellyWorld {
+protected:
+    static constexpr float DT = 0.02f;
+    static constexpr float RUN_SPEED = 6.5f;
+    static constexpr const char* TRACK = "tests/jelly_track.json";
+
+    JellyTest() {
+        engine::RegisterType<BusRecorder>("BusRecorder");
         engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
         engine::TweenSystem::Of(engine);
         recorder = engine.CreateObject("Recorder").AddComponent<BusRecorder>();
@@ -127,14 +149,6 @@ protected:
     void SetRiderZ(float z) { rider->GetTransform().SetPosition({0.0f, 0.0f, z}); }
 
     engine::Engine engine;
-    engine::ScopedLogCapture log;
-    engine::LayerTable layers;
-    engine::ScopedService<engine::LayerTable> layerService{&layers};
-    engine::TestHaptics haptics;
-    engine::ScopedService<engine::Haptics> hapticService{&haptics};
-    engine::PreferenceStore prefs;
-    engine::ScopedService<engine::PreferenceStore> prefsService{&prefs};
-    engine::ContentLibrary content;
     BusRecorder* recorder = nullptr;
     engine::SceneObject* rider = nullptr;
     ColDetect* jelly = nullptr;

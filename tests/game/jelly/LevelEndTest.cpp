@@ -32,25 +32,31 @@ protected:
     }
 };
 
-TEST_F(LevelEndTest, MeltingAwayBetweenTheThirdAndFourthTriggersShowsMultiplierThree) {
-    // 0.033 melted every 0.066 s is 0.5 a second; the triggers come every 0.46 s.
-    BuildRow({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1.08f);
-    StartRun();
-    ASSERT_TRUE(RunUntil([&] { return bus->Outcomes() > 0; }, 8.0f));
-    Seconds(2.0f);
-    EXPECT_TRUE(jelly->IsLevelEnd());
-    EXPECT_EQ(jelly->Multiplier(), 3);
-    EXPECT_EQ(bus->levelSuccess, 1);
-    EXPECT_EQ(bus->gameOver, 0);
-    EXPECT_EQ(DurationLines(), 1u);
-}
-
-TEST_F(LevelEndTest, AHeavierJellyGetsFurtherAlongTheRow) {
-    BuildRow({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2.0f);
-    StartRun();
-    ASSERT_TRUE(RunUntil([&] { return bus->Outcomes() > 0; }, 10.0f));
-    EXPECT_GE(jelly->Multiplier(), 6);
-    EXPECT_EQ(bus->levelSuccess, 1);
+TEST_F(LevelEndTest, TheJellyMeltsAlongTheRowToTheMultiplierItsWeightReaches) {
+    // 0.033 melted every 0.066 s is 0.5 a second; the triggers come every 0.46 s. A jelly of 1.08
+    // melts away between ×3 and ×4; a heavier one gets further; one of 3.0 reaches ×10, which
+    // ends the run with the multiplier of ×9.
+    struct Case {
+        float size;
+        int multiplier;
+    };
+    for (const Case& c : {Case{1.08f, 3}, Case{2.0f, 7}, Case{3.0f, 9}}) {
+        SCOPED_TRACE(c.size);
+        BuildRow({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, c.size);
+        StartRun();
+        ASSERT_TRUE(RunUntil([&] { return bus->Outcomes() > 0; }, 10.0f));
+        Seconds(2.0f);
+        EXPECT_TRUE(jelly->IsLevelEnd());
+        EXPECT_EQ(jelly->Multiplier(), c.multiplier);
+        EXPECT_EQ(bus->levelSuccess, 1);
+        EXPECT_EQ(bus->gameOver, 0);
+        EXPECT_EQ(DurationLines(), 1u);
+        DestroyLevel();
+        Frame();
+        bus->levelSuccess = bus->gameOver = 0;
+        log.Clear();
+        queue->PushFingerUp(0, {540, 1200});
+    }
 }
 
 TEST_F(LevelEndTest, TheTenTriggerReachedFirstEndsTheRunAtOnceAsSuccess) {
@@ -63,16 +69,6 @@ TEST_F(LevelEndTest, TheTenTriggerReachedFirstEndsTheRunAtOnceAsSuccess) {
     EXPECT_EQ(bus->levelSuccess, 1);
     EXPECT_EQ(bus->gameOver, 0);
     EXPECT_EQ(DurationLines(), 1u);
-}
-
-TEST_F(LevelEndTest, ReachingTheTenTriggerAfterMeltingThroughTheRowEndsOnce) {
-    BuildRow({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 3.0f);
-    StartRun();
-    ASSERT_TRUE(RunUntil([&] { return bus->Outcomes() > 0; }, 10.0f));
-    Seconds(2.0f);
-    EXPECT_EQ(jelly->Multiplier(), 9);
-    EXPECT_EQ(bus->Outcomes(), 1);
-    EXPECT_EQ(bus->levelSuccess, 1);
 }
 
 }  // namespace
