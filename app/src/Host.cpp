@@ -1,5 +1,6 @@
 #include "app/src/Host.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ WindowOptions WindowOptionsFor(const HostOptions& options) {
         window.paceFrames = false;
         window.pauseOnFocusLoss = false;
     }
+    // Per-frame figures on standard error, for measuring the renderer (scripts/lookbook).
+    if (const char* timings = std::getenv("WOBBLE_TIMINGS"); timings != nullptr && *timings != '\0')
+        window.printTimings = true;
     return window;
 }
 

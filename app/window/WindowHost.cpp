@@ -45,8 +45,9 @@ bool HasDisplayVariable() {
 
 enum PauseReason : unsigned { PAUSE_FOCUS = 1u, PAUSE_MINIMISED = 2u, PAUSE_BACKGROUND = 4u };
 
-/// Sets the context attributes for OpenGL ES 3.0 (`es`) or desktop OpenGL 3.3 core.
-void RequestContext(bool es) {
+/// Sets the context attributes for OpenGL ES 3.0 (`es`) or desktop OpenGL 3.3 core, with
+/// `samples` samples per pixel (0: no multisampling).
+void RequestContext(bool es, int samples) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -57,6 +58,8 @@ void RequestContext(bool es) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
 }  // namespace
@@ -346,19 +349,30 @@ int WindowHost::Open(engine::Engine& engine, std::string& error) {
     flags |= s.options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     // OpenGL ES 3.0 first (what phones run, and what the shaders are written for); desktop
     // OpenGL 3.3 core where the driver offers no ES context.
+    // Each with multisampling first (WindowOptions::multisamples), then without where the
+    // driver has none.
     std::string reasons;
+    const int msaa = s.options.multisamples > 1 ? s.options.multisamples : 0;
+    std::vector<std::pair<bool, int>> attempts;
     for (const bool es : {true, false}) {
-        RequestContext(es);
+        if (msaa > 0) attempts.emplace_back(es, msaa);
+        attempts.emplace_back(es, 0);
+    }
+    for (const auto& [es, samples] : attempts) {
+        RequestContext(es, samples);
         s.window =
             SDL_CreateWindow(s.options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, s.options.width, s.options.height, flags);
+        const std::string attempt = std::string(reasons.empty() ? "" : "; ") +
+                                    (es ? "ES 3.0 " : "GL 3.3 ") +
+                                    (samples > 0 ? std::to_string(samples) + "x " : "");
         if (s.window == nullptr) {
-            reasons += std::string(es ? "ES 3.0 window: " : "; GL 3.3 window: ") + SDL_GetError();
+            reasons += attempt + "window: " + SDL_GetError();
             continue;
         }
         s.context = SDL_GL_CreateContext(s.window);
         if (s.context != nullptr) break;
-        reasons += std::string(es ? "ES 3.0 context: " : "; GL 3.3 context: ") + SDL_GetError();
+        reasons += attempt + "context: " + SDL_GetError();
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
     }

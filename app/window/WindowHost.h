@@ -47,6 +47,9 @@ struct WindowOptions {
     /// Losing focus or being minimised pauses the game until it comes back. Scripted runs turn
     /// this off: they must not depend on what a window manager does with focus.
     bool pauseOnFocusLoss = true;
+    /// Samples per pixel for anti-aliasing (multisampling), where the driver offers them; 0
+    /// or 1 turns it off.
+    int multisamples = 4;
     /// Plays sound through SDL_mixer (the dummy driver when there is no device).
     bool audio = true;
     /// Keeps the window off the screen (tests); it is still drawn into.

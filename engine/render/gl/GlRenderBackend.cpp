@@ -25,7 +25,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/SoftBodyMotion.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SurfaceLook.h"
 #include "engine/render/WorldText.h"
 #include "engine/render/gl/GlDynamicMeshes.h"
 #include "engine/render/gl/GlMesh.h"
@@ -42,7 +44,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 enum Pattern : int { PATTERN_NONE = 0, PATTERN_GROW = 1, PATTERN_MELT = 2, PATTERN_HAZARD = 3 };
-enum QuadMode : int { QUAD_DISC = 0, QUAD_TEXTURE = 1, QUAD_PLAIN = 2 };
+enum QuadMode : int { QUAD_DISC = 0, QUAD_TEXTURE = 1, QUAD_PLAIN = 2, QUAD_OUTLINED_TEXT = 3 };
 
 /// One vertex of a world-space quad: position, texture coordinate, colour.
 struct QuadVertex {
@@ -100,18 +102,6 @@ MaterialColors ColorsOf(const Material* material) {
     return colors;
 }
 
-/// Lean and squash of one soft body, kept between frames by the renderer's id.
-struct SoftBodyState {
-    glm::vec3 lastPosition{0.0f};
-    float lastScale = 1.0f;
-    glm::vec2 lean{0.0f};  ///< top offset per unit of height, world x/z
-    glm::vec2 leanVelocity{0.0f};
-    float squash = 0.0f;  ///< relative height change; > 0 stretches
-    float squashVelocity = 0.0f;
-    int lastFrame = -1;
-    bool primed = false;
-};
-
 struct RibbonCache {
     gl::GlMesh mesh;
     float length = -1.0f;
@@ -123,6 +113,68 @@ struct RibbonCache {
     int lastFrame = -1;
 };
 
+/// A soft body's drawn motion, kept between frames by the renderer's id.
+struct SoftBodyCache {
+    SoftBodyMotion motion;
+    int lastFrame = -1;
+};
+
+/// The look of one renderer, found again only when its material changes.
+struct LookCache {
+    const Material* material = nullptr;
+    SurfaceLook look;
+    int lastFrame = -1;
+};
+
+/// A soft body drawn this frame: where its base is, its pose, and its state's tint.
+struct SoftDraw {
+    const MeshRenderer* renderer = nullptr;
+    std::string_view material;
+    glm::vec4 base{0.0f};  ///< xyz: base point; w: height
+    glm::vec4 pose{0.0f};
+    glm::vec4 tint{0.0f};
+    glm::vec2 axis{0.0f};
+    float top = 0.0f;
+    float crown = 0.0f;  ///< the top of the body with its top part
+    float width = 0.0f;
+    glm::vec2 topOffset{0.0f};
+    bool hasTop = false;
+    Color color = Color::White();
+};
+
+/// One mesh to draw this frame, with everything the passes need.
+struct DrawItem {
+    const MeshRenderer* renderer = nullptr;
+    const gl::GlMesh* mesh = nullptr;
+    glm::mat4 model{1.0f};
+    MaterialColors colors;
+    SurfaceLook look;
+    int pattern = 0;
+    int soft = -1;  ///< index into the frame's soft bodies, or -1
+    bool casts = true;
+    bool transparent = false;
+    bool jelly = false;
+    float halfWidth = 0.0f;
+    Bounds world;          ///< world bounds, for culling; zero size for the road (never culled)
+    bool inShadow = true;  ///< within the shadow map's square this frame
+    bool inView = true;    ///< possibly in the camera's view this frame
+};
+
+struct MeshUniforms {
+    GLint model = -1, viewProjection = -1, normalMatrix = -1, heightRange = -1;
+    GLint softBase = -1, softPose = -1;
+    void Find(const gl::GlProgram& program) {
+        model = program.Uniform("uModel");
+        viewProjection = program.Uniform("uViewProjection");
+        normalMatrix = program.Uniform("uNormalMatrix");
+        heightRange = program.Uniform("uHeightRange");
+        softBase = program.Uniform("uSoftBase");
+        softPose = program.Uniform("uSoftPose");
+    }
+};
+
+constexpr float SHADOW_RADIUS = 18.0f;  ///< half the side of the shadowed square, world units
+
 }  // namespace
 
 struct GlRenderBackend::Impl {
@@ -132,63 +184,113 @@ struct GlRenderBackend::Impl {
     GlFrameStats stats;
 
     gl::GlProgram lit;
-    GLint litModel = -1, litViewProjection = -1, litNormalMatrix = -1, litHeightRange = -1;
-    GLint litColor = -1, litColor2 = -1, litTwoTone = -1, litLightDirection = -1;
-    GLint litLightColor = -1, litAmbient = -1, litPattern = -1, litTime = -1;
+    MeshUniforms litMesh;
+    GLint litColor = -1, litColor2 = -1, litTwoTone = -1, litPattern = -1, litSurface = -1;
+    GLint litGloss = -1, litTint = -1, litHalfWidth = -1;
+    GLint litLightDirection = -1, litLightColor = -1, litSkyAmbient = -1, litGroundAmbient = -1;
+    GLint litFogColor = -1, litFog = -1, litCameraPosition = -1, litLightViewProjection = -1;
+    GLint litShadowMap = -1, litShadowTexel = -1, litShadows = -1, litTime = -1;
+
+    gl::GlProgram depth;
+    MeshUniforms depthMesh;
+
+    gl::GlProgram sky;
+    GLint skyInverseViewProjection = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
+    GLint skySunDirection = -1, skyHasView = -1;
 
     gl::GlProgram quad;
-    GLint quadViewProjection = -1, quadMode = -1, quadTexture = -1;
+    GLint quadViewProjection = -1, quadMode = -1, quadTexture = -1, quadTexel = -1;
     GLuint quadArray = 0;
     GLuint quadBuffer = 0;
     std::size_t quadCapacity = 0;
     std::vector<QuadVertex> quadVertices;
 
+    GLuint shadowTexture = 0;
+    GLuint shadowFramebuffer = 0;
+    int shadowSize = 0;
+
     std::array<gl::GlMesh, 6> primitives;  // indexed by MeshKind up to Quad
     std::map<std::string, gl::GlMesh, std::less<>> named;
     std::unordered_map<ObjectId, RibbonCache> ribbons;
     gl::GlDynamicMeshes dynamicMeshes;
-    std::unordered_map<ObjectId, SoftBodyState> softBodies;
+    std::unordered_map<ObjectId, SoftBodyCache> softBodies;
+    std::unordered_map<ObjectId, LookCache> looks;
+    /// Mesh renderers once seen as part of a soft body, by renderer: they are drawn only while
+    /// that body is (the jelly's top goes with its burst body).
+    std::unordered_map<ObjectId, std::pair<ObjectId, int>> softParts;
+    std::unordered_map<ObjectId, ViewFraming> framings;  ///< by camera
     std::unique_ptr<gl::GlTextCache> texts;
     std::unique_ptr<GlUiRenderer> ui;  ///< the screen-space UI, drawn over every camera
 
     RenderList list;
-    std::vector<const MeshRenderer*> transparent;
+    std::vector<DrawItem> items;
+    std::vector<SoftDraw> bodies;
+    std::vector<std::size_t> order;
 
     int frame = 0;
     float time = 0.0f;
     float deltaTime = 0.0f;
-    int positiveLayer = -1, negativeLayer = -1, obstacleLayer = -1;
+    int positiveLayer = -1, negativeLayer = -1, obstacleLayer = -1, enemyLayer = -1;
 
     bool Build(std::string& error);
+    bool BuildShadowMap(int size);
+    void GatherBodies();
+    void GatherItems();
+    void DrawSky(const glm::mat4& viewProjection, bool hasView, const Color& background);
+    void DrawShadowMap(const glm::mat4& lightViewProjection);
     void DrawCamera(Engine& engine, const Camera& camera, bool first);
-    void DrawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& viewProjection);
-    void DrawQuads(QuadMode mode, const glm::mat4& viewProjection, GLuint texture = 0);
+    void SetMeshUniforms(const MeshUniforms& u, const DrawItem& item,
+                         const glm::mat4& viewProjection);
+    void DrawItemLit(const DrawItem& item, const glm::mat4& viewProjection);
+    void CountDraw(const gl::GlMesh& mesh, Clock::time_point submit);
+    void DrawQuads(QuadMode mode, const glm::mat4& viewProjection, GLuint texture = 0,
+                   glm::vec2 texel = {0, 0});
     void AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
                  const glm::vec4& color, glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
-    const gl::GlMesh* MeshFor(const MeshRenderer& renderer, glm::mat4& model);
-    glm::mat4 SoftBodyDeform(const MeshRenderer& renderer, const glm::mat4& model);
+    const gl::GlMesh* MeshFor(const MeshRenderer& renderer, glm::mat4& model, float& halfWidth);
+    const SurfaceLook& LookOf(const MeshRenderer& renderer);
     int PatternOf(const SceneObject& object) const;
+    std::string_view LayerHint(const SceneObject& object) const;
     void ResolveLayers();
 };
 
 bool GlRenderBackend::Impl::Build(std::string& error) {
     if (!lit.Build("lit", gl::LIT_VERTEX, gl::LIT_FRAGMENT, error)) return false;
+    if (!depth.Build("depth", gl::LIT_VERTEX, gl::DEPTH_FRAGMENT, error)) return false;
+    if (!sky.Build("sky", gl::SKY_VERTEX, gl::SKY_FRAGMENT, error)) return false;
     if (!quad.Build("quad", gl::QUAD_VERTEX, gl::QUAD_FRAGMENT, error)) return false;
-    litModel = lit.Uniform("uModel");
-    litViewProjection = lit.Uniform("uViewProjection");
-    litNormalMatrix = lit.Uniform("uNormalMatrix");
-    litHeightRange = lit.Uniform("uHeightRange");
+    litMesh.Find(lit);
+    depthMesh.Find(depth);
     litColor = lit.Uniform("uColor");
     litColor2 = lit.Uniform("uColor2");
     litTwoTone = lit.Uniform("uTwoTone");
+    litPattern = lit.Uniform("uPattern");
+    litSurface = lit.Uniform("uSurface");
+    litGloss = lit.Uniform("uGloss");
+    litTint = lit.Uniform("uTint");
+    litHalfWidth = lit.Uniform("uHalfWidth");
     litLightDirection = lit.Uniform("uLightDirection");
     litLightColor = lit.Uniform("uLightColor");
-    litAmbient = lit.Uniform("uAmbient");
-    litPattern = lit.Uniform("uPattern");
+    litSkyAmbient = lit.Uniform("uSkyAmbient");
+    litGroundAmbient = lit.Uniform("uGroundAmbient");
+    litFogColor = lit.Uniform("uFogColor");
+    litFog = lit.Uniform("uFog");
+    litCameraPosition = lit.Uniform("uCameraPosition");
+    litLightViewProjection = lit.Uniform("uLightViewProjection");
+    litShadowMap = lit.Uniform("uShadowMap");
+    litShadowTexel = lit.Uniform("uShadowTexel");
+    litShadows = lit.Uniform("uShadows");
     litTime = lit.Uniform("uTime");
+    skyInverseViewProjection = sky.Uniform("uInverseViewProjection");
+    skyZenith = sky.Uniform("uZenith");
+    skyHorizon = sky.Uniform("uHorizon");
+    skyGround = sky.Uniform("uGround");
+    skySunDirection = sky.Uniform("uSunDirection");
+    skyHasView = sky.Uniform("uHasView");
     quadViewProjection = quad.Uniform("uViewProjection");
     quadMode = quad.Uniform("uMode");
     quadTexture = quad.Uniform("uTexture");
+    quadTexel = quad.Uniform("uTexel");
 
     for (int kind = 0; kind < static_cast<int>(primitives.size()); ++kind)
         primitives[static_cast<std::size_t>(kind)].Upload(
@@ -210,6 +312,13 @@ bool GlRenderBackend::Impl::Build(std::string& error) {
                           reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
     glBindVertexArray(0);
 
+    if (settings.shadowMapSize > 0 && !BuildShadowMap(settings.shadowMapSize)) {
+        // A context without depth textures still draws, only without cast shadows.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        shadowSize = 0;
+    }
+
     texts = std::make_unique<gl::GlTextCache>(settings.fontFile);
     ui = GlUiRenderer::Create({}, error);
     if (!ui) return false;
@@ -221,12 +330,39 @@ bool GlRenderBackend::Impl::Build(std::string& error) {
     return true;
 }
 
+bool GlRenderBackend::Impl::BuildShadowMap(int size) {
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // Linear filtering with comparison gives each lookup a 2 x 2 percentage-closer filter.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) return false;
+    shadowSize = size;
+    return true;
+}
+
 void GlRenderBackend::Impl::ResolveLayers() {
     const LayerTable* layers = Services::Get<LayerTable>();
     if (layers == nullptr) return;
     positiveLayer = layers->NameToLayer("Positive");
     negativeLayer = layers->NameToLayer("Negative");
     obstacleLayer = layers->NameToLayer("Obstacle");
+    enemyLayer = layers->NameToLayer("Enemy");
 }
 
 int GlRenderBackend::Impl::PatternOf(const SceneObject& object) const {
@@ -236,6 +372,28 @@ int GlRenderBackend::Impl::PatternOf(const SceneObject& object) const {
     if (layer == negativeLayer) return PATTERN_MELT;
     if (layer == obstacleLayer) return PATTERN_HAZARD;
     return PATTERN_NONE;
+}
+
+std::string_view GlRenderBackend::Impl::LayerHint(const SceneObject& object) const {
+    const int layer = object.Layer();
+    if (layer < 0) return {};
+    if (layer == positiveLayer) return "Positive";
+    if (layer == negativeLayer) return "Negative";
+    if (layer == obstacleLayer) return "Obstacle";
+    if (layer == enemyLayer) return "Enemy";
+    return {};
+}
+
+const SurfaceLook& GlRenderBackend::Impl::LookOf(const MeshRenderer& renderer) {
+    LookCache& cache = looks[renderer.Id()];
+    const Material* material = renderer.GetSharedMaterial(0);
+    if (cache.lastFrame < 0 || cache.material != material) {
+        cache.material = material;
+        cache.look = LookFor(material != nullptr ? std::string_view(material->Name()) : "",
+                             renderer.Owner().Name(), LayerHint(renderer.Owner()));
+    }
+    cache.lastFrame = frame;
+    return cache.look;
 }
 
 void GlRenderBackend::Impl::AddQuad(const glm::vec3& centre, const glm::vec3& right,
@@ -249,12 +407,13 @@ void GlRenderBackend::Impl::AddQuad(const glm::vec3& centre, const glm::vec3& ri
 }
 
 void GlRenderBackend::Impl::DrawQuads(QuadMode mode, const glm::mat4& viewProjection,
-                                      GLuint texture) {
+                                      GLuint texture, glm::vec2 texel) {
     if (quadVertices.empty()) return;
     quad.Use();
     glUniformMatrix4fv(quadViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(quadMode, mode);
     glUniform1i(quadTexture, 0);
+    glUniform2f(quadTexel, texel.x, texel.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(quadArray);
@@ -275,7 +434,8 @@ void GlRenderBackend::Impl::DrawQuads(QuadMode mode, const glm::mat4& viewProjec
     quadVertices.clear();
 }
 
-const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, glm::mat4& model) {
+const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, glm::mat4& model,
+                                                 float& halfWidth) {
     const MeshKind kind = renderer.Mesh();
     if (kind != MeshKind::Named) return &primitives[static_cast<std::size_t>(kind)];
 
@@ -294,10 +454,12 @@ const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, g
             if (length != cache.length || first != cache.first || last != cache.last ||
                 middle != cache.middle || bounds.size.x != cache.width ||
                 bounds.size.y != cache.thickness) {
-                RibbonSettings ribbon;
-                ribbon.width = bounds.size.x;
-                ribbon.thickness = bounds.size.y;
-                cache.mesh.Upload(BuildRibbonMesh(curve, ribbon));
+                RoadSettings road;
+                road.width = bounds.size.x;
+                road.thickness = bounds.size.y;
+                road.kerbWidth = std::min(settings.kerbWidth, bounds.size.x * 0.1f);
+                road.kerbHeight = settings.kerbHeight;
+                cache.mesh.Upload(BuildRoadMesh(curve, road));
                 cache.length = length;
                 cache.first = first;
                 cache.last = last;
@@ -305,6 +467,7 @@ const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, g
                 cache.width = bounds.size.x;
                 cache.thickness = bounds.size.y;
             }
+            halfWidth = cache.width * 0.5f - std::min(settings.kerbWidth, cache.width * 0.1f);
             model = glm::mat4(1.0f);  // the curve is in world space already
             return &cache.mesh;
         }
@@ -321,149 +484,371 @@ const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, g
     return &primitives[static_cast<std::size_t>(MeshKind::Box)];
 }
 
-glm::mat4 GlRenderBackend::Impl::SoftBodyDeform(const MeshRenderer& renderer,
-                                                const glm::mat4& model) {
-    SoftBodyState& state = softBodies[renderer.Id()];
-    const Transform& transform = renderer.GetTransform();
-    const glm::vec3 position = transform.Position();
-    const glm::vec3 scale3 = transform.LossyScale();
-    const float scale = (std::abs(scale3.x) + std::abs(scale3.y) + std::abs(scale3.z)) / 3.0f;
-    if (!state.primed) {
-        state.primed = true;
-        state.lastPosition = position;
-        state.lastScale = scale;
+/// The soft bodies (skinned renderers) of the frame and their poses. A mesh renderer that shares
+/// a soft body's material (the jelly's top) is part of that body: it moves with it, is tinted
+/// with it and goes when it goes.
+void GlRenderBackend::Impl::GatherBodies() {
+    bodies.clear();
+    for (Renderer* renderer : list.renderers) {
+        const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer);
+        if (skinned == nullptr) continue;
+        SoftDraw body;
+        body.renderer = skinned;
+        const Material* material = skinned->GetSharedMaterial(0);
+        body.material = material != nullptr ? BaseMaterialName(material->Name()) : "";
+        body.color = ColorsOf(material).primary;
+        const Bounds world = skinned->WorldBounds();
+        body.base = {world.center.x, world.Min().y, world.center.z, std::max(world.size.y, 0.01f)};
+        body.axis = {world.center.x, world.center.z};
+        body.top = world.Max().y;
+        body.crown = body.top;
+        body.width = std::max(world.size.x, world.size.z);
+        bodies.push_back(body);
     }
-    if (state.lastFrame != frame) {
-        state.lastFrame = frame;
-        const float dt = std::clamp(deltaTime, 0.0f, 0.05f);
-        if (dt > 0.0f) {
-            const glm::vec3 velocity = (position - state.lastPosition) / dt;
-            const float growth = (scale - state.lastScale) / dt / std::max(scale, 0.01f);
-            // The top lags behind sideways and forward motion, then springs back: a damped
-            // spring towards a target set by the velocity. Sudden growth stretches upwards,
-            // shrinking squashes.
-            const glm::vec2 leanTarget = glm::clamp(-glm::vec2(velocity.x, velocity.z) * 0.03f,
-                                                    glm::vec2(-0.35f), glm::vec2(0.35f));
-            constexpr float STIFFNESS = 90.0f;
-            constexpr float DAMPING = 9.0f;
-            state.leanVelocity +=
-                (STIFFNESS * (leanTarget - state.lean) - DAMPING * state.leanVelocity) * dt;
-            state.lean += state.leanVelocity * dt;
-            const float squashTarget = std::clamp(growth * 0.25f, -0.2f, 0.2f);
-            state.squashVelocity +=
-                (STIFFNESS * (squashTarget - state.squash) - DAMPING * state.squashVelocity) * dt;
-            state.squash = std::clamp(state.squash + state.squashVelocity * dt, -0.3f, 0.3f);
+    if (bodies.empty()) return;
+    for (Renderer* renderer : list.renderers) {
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
+        if (mesh == nullptr || dynamic_cast<const SkinnedMeshRenderer*>(mesh) != nullptr) continue;
+        const Material* material = mesh->GetSharedMaterial(0);
+        if (material == nullptr) continue;
+        const std::string_view name = BaseMaterialName(material->Name());
+        const glm::vec3 position = mesh->GetTransform().Position();
+        SoftDraw* nearest = nullptr;
+        float best = 0.0f;
+        for (SoftDraw& body : bodies) {
+            if (body.material != name) continue;
+            const float d = glm::distance(glm::vec2(position.x, position.z), body.axis);
+            if (nearest == nullptr || d < best) {
+                nearest = &body;
+                best = d;
+            }
         }
-        state.lastPosition = position;
-        state.lastScale = scale;
+        if (nearest == nullptr || nearest->hasTop) continue;
+        softParts[mesh->Id()] = {nearest->renderer->Id(), frame};
+        nearest->hasTop = true;
+        nearest->topOffset = glm::vec2(position.x, position.z) - nearest->axis;
     }
-
-    const Bounds world = renderer.WorldBounds();
-    const glm::vec3 base{world.center.x, world.Min().y, world.center.z};
-    glm::mat4 deform(1.0f);
-    // Shear: each point moves by lean × its height above the base.
-    deform[1][0] = state.lean.x;
-    deform[1][2] = state.lean.y;
-    const float stretch = 1.0f + state.squash;
-    const float widen = 1.0f / std::sqrt(std::max(stretch, 0.1f));
-    deform = deform * glm::scale(glm::mat4(1.0f), {widen, stretch, widen});
-    return glm::translate(glm::mat4(1.0f), base) * deform * glm::translate(glm::mat4(1.0f), -base) *
-           model;
+    for (SoftDraw& body : bodies) {
+        SoftBodyCache& cache = softBodies[body.renderer->Id()];
+        if (cache.lastFrame != frame) {
+            cache.lastFrame = frame;
+            const glm::vec3 scale3 = body.renderer->GetTransform().LossyScale();
+            const float scale =
+                (std::abs(scale3.x) + std::abs(scale3.y) + std::abs(scale3.z)) / 3.0f;
+            cache.motion.Advance(body.renderer->GetTransform().Position(), scale,
+                                 body.hasTop ? body.topOffset : glm::vec2(0.0f), deltaTime);
+        }
+        const SoftBodyMotion::Pose& pose = cache.motion.Current();
+        if (settings.softBodies) body.pose = {pose.lean.x, pose.lean.y, pose.squash, pose.wobble};
+        // Growing reads warmer and brighter, melting darker and colder.
+        const float growing = std::clamp(pose.growth * 1.5f, 0.0f, 0.45f);
+        const float melting = std::clamp(-pose.growth * 1.5f, 0.0f, 0.45f);
+        if (growing > melting)
+            body.tint = {0.80f, 1.0f, 0.35f, growing};
+        else
+            body.tint = {0.10f, 0.45f, 0.40f, melting};
+    }
 }
 
-void GlRenderBackend::Impl::DrawMeshRenderer(const MeshRenderer& renderer,
-                                             const glm::mat4& viewProjection) {
-    glm::mat4 model = renderer.GetTransform().LocalToWorld();
-    const gl::GlMesh* mesh = MeshFor(renderer, model);
-    if (mesh == nullptr || mesh->IndexCount() == 0) return;
-    const bool soft = settings.softBodies && dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
-    if (soft) model = SoftBodyDeform(renderer, model);
+void GlRenderBackend::Impl::GatherItems() {
+    items.clear();
+    for (Renderer* renderer : list.renderers) {
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
+        if (mesh == nullptr) continue;
+        DrawItem item;
+        item.renderer = mesh;
+        item.model = mesh->GetTransform().LocalToWorld();
+        item.mesh = MeshFor(*mesh, item.model, item.halfWidth);
+        if (item.mesh == nullptr || item.mesh->IndexCount() == 0) continue;
+        const Material* material = mesh->GetSharedMaterial(0);
+        item.colors = ColorsOf(material);
+        item.look = LookOf(*mesh);
+        item.pattern = PatternOf(mesh->Owner());
+        const bool skinned = dynamic_cast<const SkinnedMeshRenderer*>(mesh) != nullptr;
+        const std::string_view name = material != nullptr ? BaseMaterialName(material->Name()) : "";
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (skinned ? bodies[i].renderer == mesh : bodies[i].material == name) {
+                item.soft = static_cast<int>(i);
+                break;
+            }
+        }
+        if (skinned && item.soft < 0) continue;
+        if (!skinned && item.soft < 0) {
+            auto part = softParts.find(mesh->Id());
+            if (part != softParts.end()) {
+                part->second.second = frame;
+                continue;  // its body is not drawn: gone in its burst, or hidden
+            }
+        }
+        if (!skinned && item.soft >= 0) {
+            const SoftDraw& body = bodies[static_cast<std::size_t>(item.soft)];
+            if (!body.hasTop) {
+                item.soft = -1;
+            } else {
+                // The top sits on the body's axis, at the body's top: the lean it gives is
+                // drawn by bending the whole body, so the two never come apart.
+                const glm::vec3 position = mesh->GetTransform().Position();
+                const float radius = 0.5f * mesh->WorldBounds().size.y;
+                const float y = std::clamp(position.y, body.top, body.top + 0.6f * radius);
+                const glm::vec3 seat{body.axis.x, y, body.axis.y};
+                item.model = glm::translate(glm::mat4(1.0f), seat - position) * item.model;
+                bodies[static_cast<std::size_t>(item.soft)].crown = std::max(body.top, y + radius);
+                item.colors.primary = body.color;
+            }
+        }
+        const bool whiteMain = item.colors.primary.r > 0.99f && item.colors.primary.g > 0.99f &&
+                               item.colors.primary.b > 0.99f;
+        if (item.look.replacesWhite && whiteMain) {
+            const float a = item.colors.primary.a;
+            item.colors.primary = item.look.color;
+            item.colors.primary.a = a;
+        }
+        item.world = mesh->Mesh() == MeshKind::Named && mesh->MeshName() == RIBBON_MESH_NAME
+                         ? Bounds{}
+                         : mesh->WorldBounds();
+        item.jelly = item.soft >= 0 && item.look.kind == SurfaceKind::Jelly;
+        item.transparent = item.jelly || item.colors.primary.a < 0.999f;
+        // The road and the flat growth and melt strips only receive shadows.
+        item.casts = item.look.kind != SurfaceKind::Road && item.look.kind != SurfaceKind::Strip &&
+                     item.look.kind != SurfaceKind::Glow;
+        items.push_back(item);
+    }
+}
 
-    const MaterialColors colors = ColorsOf(renderer.GetSharedMaterial(0));
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-    const Bounds& local = mesh->LocalBounds();
-    glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix3fv(litNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform2f(litHeightRange, local.Min().y, local.Max().y);
-    glUniform4fv(litColor, 1, glm::value_ptr(ToVec4(colors.primary)));
-    glUniform4fv(litColor2, 1, glm::value_ptr(ToVec4(colors.secondary)));
-    glUniform1f(litTwoTone, colors.twoTone ? 1.0f : 0.0f);
-    glUniform1i(litPattern, PatternOf(renderer.Owner()));
-    const Clock::time_point submit = Clock::now();
-    mesh->Draw();
+void GlRenderBackend::Impl::SetMeshUniforms(const MeshUniforms& u, const DrawItem& item,
+                                            const glm::mat4& viewProjection) {
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+    const Bounds& local = item.mesh->LocalBounds();
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform2f(u.heightRange, local.Min().y, local.Max().y);
+    if (item.soft >= 0) {
+        const SoftDraw& body = bodies[static_cast<std::size_t>(item.soft)];
+        glUniform4fv(u.softBase, 1, glm::value_ptr(body.base));
+        glUniform4fv(u.softPose, 1, glm::value_ptr(body.pose));
+    } else {
+        glUniform4f(u.softBase, 0.0f, 0.0f, 0.0f, 0.0f);
+        glUniform4f(u.softPose, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+void GlRenderBackend::Impl::CountDraw(const gl::GlMesh& mesh, Clock::time_point submit) {
     stats.driverMilliseconds +=
         std::chrono::duration<double, std::milli>(Clock::now() - submit).count();
     stats.drawCalls += 1;
-    stats.triangles += mesh->IndexCount() / 3;
+    stats.triangles += mesh.IndexCount() / 3;
+}
+
+void GlRenderBackend::Impl::DrawItemLit(const DrawItem& item, const glm::mat4& viewProjection) {
+    SetMeshUniforms(litMesh, item, viewProjection);
+    glUniform4fv(litColor, 1, glm::value_ptr(ToVec4(item.colors.primary)));
+    glUniform4fv(litColor2, 1, glm::value_ptr(ToVec4(item.colors.secondary)));
+    glUniform1f(litTwoTone, item.colors.twoTone ? 1.0f : 0.0f);
+    glUniform1i(litPattern, item.pattern);
+    glUniform1i(litSurface,
+                static_cast<int>(item.jelly                             ? SurfaceKind::Jelly
+                                 : item.look.kind == SurfaceKind::Jelly ? SurfaceKind::Matte
+                                                                        : item.look.kind));
+    glUniform1f(litGloss, item.look.gloss);
+    const glm::vec4 tint =
+        item.soft >= 0 ? bodies[static_cast<std::size_t>(item.soft)].tint : glm::vec4(0.0f);
+    glUniform4fv(litTint, 1, glm::value_ptr(tint));
+    glUniform1f(litHalfWidth, item.halfWidth);
+    const Clock::time_point submit = Clock::now();
+    item.mesh->Draw();
+    CountDraw(*item.mesh, submit);
+}
+
+void GlRenderBackend::Impl::DrawShadowMap(const glm::mat4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Pushing the casters' depth back keeps lit faces from shadowing themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth.Use();
+    for (const DrawItem& item : items) {
+        if (!item.casts || !item.inShadow) continue;
+        SetMeshUniforms(depthMesh, item, lightViewProjection);
+        const Clock::time_point submit = Clock::now();
+        item.mesh->Draw();
+        CountDraw(*item.mesh, submit);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
+/// The colours the sky, the fog and the ambient light are made of, from a camera's background.
+struct SkyColors {
+    glm::vec3 zenith, horizon, ground;
+};
+
+SkyColors SkyFrom(const Color& background) {
+    const glm::vec3 b = ToVec3(background);
+    SkyColors sky;
+    sky.zenith = glm::clamp(b * glm::vec3(0.62f, 0.78f, 0.98f), 0.0f, 1.0f);
+    sky.horizon = glm::mix(b, glm::vec3(0.97f, 0.95f, 0.92f), 0.55f);
+    sky.ground = glm::mix(sky.horizon, glm::vec3(0.55f, 0.6f, 0.62f), 0.5f);
+    return sky;
+}
+
+void GlRenderBackend::Impl::DrawSky(const glm::mat4& viewProjection, bool hasView,
+                                    const Color& background) {
+    const SkyColors colors = SkyFrom(background);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky.Use();
+    const glm::mat4 inverse = hasView ? glm::inverse(viewProjection) : glm::mat4(1.0f);
+    glUniformMatrix4fv(skyInverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skyZenith, 1, glm::value_ptr(colors.zenith));
+    glUniform3fv(skyHorizon, 1, glm::value_ptr(colors.horizon));
+    glUniform3fv(skyGround, 1, glm::value_ptr(colors.ground));
+    const glm::vec3 light = glm::normalize(settings.lightDirection);
+    glUniform3fv(skySunDirection, 1, glm::value_ptr(light));
+    glUniform1f(skyHasView, hasView ? 1.0f : 0.0f);
+    glBindVertexArray(quadArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.drawCalls += 1;
+    stats.triangles += 1;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, bool first) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const glm::mat4 view = camera.ViewMatrix();
-    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * view;
     const Transform& cameraTransform = camera.GetTransform();
-    const glm::vec3 cameraPosition = cameraTransform.Position();
+    const glm::vec3 cameraForward = cameraTransform.Forward();
     const glm::vec3 cameraRight = cameraTransform.Right();
     const glm::vec3 cameraUp = cameraTransform.Up();
 
+    // The view pulls back and up as the jelly grows; only the drawn view moves, never the
+    // camera's transform.
+    ViewFraming& framing = framings[camera.Id()];
+    float jellyHeight = 0.0f;
+    for (const SoftDraw& body : bodies) jellyHeight = std::max(jellyHeight, body.base.w);
+    if (bodies.empty()) framing.Reset();
+    if (settings.viewFraming) framing.Advance(jellyHeight, deltaTime);
+    glm::vec3 flatForward{cameraForward.x, 0.0f, cameraForward.z};
+    flatForward = glm::length(flatForward) > 1e-4f ? glm::normalize(flatForward)
+                                                   : glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 viewShift = -flatForward * framing.Back() + glm::vec3(0, 1, 0) * framing.Up();
+    const glm::vec3 cameraPosition = cameraTransform.Position() + viewShift;
+    const glm::mat4 view = camera.ViewMatrix() * glm::translate(glm::mat4(1.0f), -viewShift);
+    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * view;
+
+    const SkyColors skyColors = SkyFrom(camera.BackgroundColor());
     if (first) {
-        const Color& sky = camera.BackgroundColor();
-        glClearColor(sky.r, sky.g, sky.b, 1.0f);
+        glClearColor(skyColors.horizon.r, skyColors.horizon.g, skyColors.horizon.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawSky(viewProjection, true, camera.BackgroundColor());
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
-    // Opaque meshes.
+    // The sun's shadow map covers a square of road around the jelly and ahead of it.
+    const glm::vec3 light = glm::normalize(settings.lightDirection);
+    glm::vec3 focus = cameraTransform.Position() + flatForward * 12.0f;
+    if (!bodies.empty()) {
+        const SoftDraw& body = bodies.front();
+        focus = glm::vec3(body.base) + flatForward * (SHADOW_RADIUS * 0.55f);
+    }
+    const glm::vec3 lightUp =
+        std::abs(light.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::mat4 lightView = glm::lookAt(focus - light * 60.0f, focus, lightUp);
+    const glm::mat4 lightProjection =
+        glm::ortho(-SHADOW_RADIUS, SHADOW_RADIUS, -SHADOW_RADIUS, SHADOW_RADIUS, 1.0f, 140.0f);
+    const glm::mat4 lightViewProjection = lightProjection * lightView;
+    const bool shadows = settings.shadows && shadowSize > 0;
+    // Culling on the CPU saves a software rasteriser the vertex work of meshes nobody sees:
+    // behind the eye or past the fog, and for the shadow map outside its square.
+    for (DrawItem& item : items) {
+        if (item.world.size == glm::vec3(0.0f)) continue;
+        const float radius = 0.5f * glm::length(item.world.size);
+        const glm::vec3 toItem = item.world.center - cameraPosition;
+        const float ahead = glm::dot(toItem, cameraForward);
+        item.inView = ahead > -radius && glm::length(toItem) - radius < settings.fogEnd + 20.0f;
+        const glm::vec2 offset{item.world.center.x - focus.x, item.world.center.z - focus.z};
+        item.inShadow =
+            std::max(std::abs(offset.x), std::abs(offset.y)) < SHADOW_RADIUS * 1.5f + radius;
+    }
+    if (shadows) DrawShadowMap(lightViewProjection);
+
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     lit.Use();
-    const glm::vec3 light = glm::normalize(settings.lightDirection);
     glUniform3fv(litLightDirection, 1, glm::value_ptr(light));
     glUniform3fv(litLightColor, 1, glm::value_ptr(ToVec3(settings.lightColor)));
-    glUniform3fv(litAmbient, 1, glm::value_ptr(ToVec3(settings.ambientColor)));
+    glUniform3fv(litSkyAmbient, 1,
+                 glm::value_ptr(glm::mix(skyColors.zenith, ToVec3(settings.ambientColor), 0.5f)));
+    glUniform3fv(litGroundAmbient, 1, glm::value_ptr(ToVec3(settings.groundAmbientColor)));
+    glUniform3fv(litFogColor, 1, glm::value_ptr(skyColors.horizon));
+    glUniform2f(litFog, settings.fogStart, settings.fogEnd);
+    glUniform3fv(litCameraPosition, 1, glm::value_ptr(cameraPosition));
+    glUniformMatrix4fv(litLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform1f(litShadows, shadows ? 1.0f : 0.0f);
+    glUniform1f(litShadowTexel, shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+    glUniform1i(litShadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
     glUniform1f(litTime, time);
-    transparent.clear();
-    std::vector<const MeshRenderer*> skinned;
-    for (Renderer* renderer : list.renderers) {
-        const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
-        if (mesh == nullptr) continue;
-        const Material* material = mesh->GetSharedMaterial(0);
-        if (material != nullptr && ColorsOf(material).primary.a < 0.999f) {
-            transparent.push_back(mesh);
-            continue;
-        }
-        DrawMeshRenderer(*mesh, viewProjection);
-        if (dynamic_cast<const SkinnedMeshRenderer*>(mesh) != nullptr) skinned.push_back(mesh);
+
+    // Opaque meshes.
+    for (const DrawItem& item : items)
+        if (!item.transparent && item.inView) DrawItemLit(item, viewProjection);
+
+    // The jelly: its parts' depth first, then their colour where they are nearest, so body and
+    // top blend over the road once, as one translucent body.
+    bool anyJelly = false;
+    for (const DrawItem& item : items) anyJelly = anyJelly || item.jelly;
+    if (anyJelly) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        for (const DrawItem& item : items)
+            if (item.jelly) DrawItemLit(item, viewProjection);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        for (const DrawItem& item : items)
+            if (item.jelly) DrawItemLit(item, viewProjection);
+        glDepthFunc(GL_LESS);
     }
 
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
 
-    // Blob shadows lie just above the ground under each soft body.
-    if (settings.blobShadows) {
-        for (const MeshRenderer* mesh : skinned) {
-            const Bounds bounds = mesh->WorldBounds();
-            const float radius = 0.6f * std::max(bounds.size.x, bounds.size.z);
-            const glm::vec3 centre{bounds.center.x, bounds.Min().y + 0.02f, bounds.center.z};
+    // Blob shadows: a soft disc under each soft body, for contexts without a shadow map.
+    if (settings.blobShadows || !shadows) {
+        for (const SoftDraw& body : bodies) {
+            const float radius = 0.6f * body.width;
+            const glm::vec3 centre{body.axis.x, body.base.y + 0.02f, body.axis.y};
             AddQuad(centre, {radius, 0, 0}, {0, 0, radius}, {0.0f, 0.0f, 0.0f, 0.45f});
         }
         DrawQuads(QUAD_DISC, viewProjection);
     }
 
-    // Transparent meshes, far to near.
-    if (!transparent.empty()) {
-        std::sort(transparent.begin(), transparent.end(),
-                  [&](const MeshRenderer* a, const MeshRenderer* b) {
-                      return glm::distance(a->GetTransform().Position(), cameraPosition) >
-                             glm::distance(b->GetTransform().Position(), cameraPosition);
-                  });
+    // Other transparent meshes, far to near.
+    order.clear();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].transparent && !items[i].jelly && items[i].inView) order.push_back(i);
+    if (!order.empty()) {
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return glm::distance(items[a].renderer->GetTransform().Position(), cameraPosition) >
+                   glm::distance(items[b].renderer->GetTransform().Position(), cameraPosition);
+        });
         lit.Use();
-        for (const MeshRenderer* mesh : transparent) DrawMeshRenderer(*mesh, viewProjection);
+        for (const std::size_t i : order) DrawItemLit(items[i], viewProjection);
     }
 
     // Sprites: tinted quads in their object's x/y plane.
@@ -495,8 +880,11 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
     }
     DrawQuads(QUAD_DISC, viewProjection);
 
-    // World texts: one textured quad each, in their object's x/y plane.
+    // World texts last and over everything, with an outline so they read on any surface. A
+    // label that belongs to a soft body rides above its drawn top and is kept on screen.
+    glDisable(GL_DEPTH_TEST);
     if (texts && texts->Available()) {
+        const glm::mat4 inverseViewProjection = glm::inverse(viewProjection);
         for (WorldText* text : list.texts) {
             const gl::TextTexture* texture = texts->Get(text->Text(), text->FontSize(), frame);
             if (texture == nullptr) continue;
@@ -511,12 +899,43 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
             if (text->Alignment() == TextAlignment::Right) anchor = -halfWidth;
             const glm::vec3 right = t.Right() * scale.x;
             const glm::vec3 up = t.Up() * scale.y;
-            AddQuad(t.Position() + right * anchor, right * halfWidth, up * halfHeight,
+            glm::vec3 centre = t.Position() + right * anchor;
+            const SoftDraw* owner = nullptr;
+            for (const SoftDraw& body : bodies)
+                if (t.Parent() != nullptr && body.renderer->GetTransform().IsChildOf(*t.Parent()))
+                    owner = &body;
+            float grow = 1.0f;
+            if (owner != nullptr) {
+                // Pulled back for a big jelly, the view would shrink its label: it grows back.
+                grow = 1.0f + framing.Back() * 0.06f;
+                const float lift =
+                    owner->crown + owner->width * 0.15f + halfHeight * grow * scale.y;
+                centre.y = std::max(centre.y, lift);
+                glm::vec4 clip = viewProjection * glm::vec4(centre, 1.0f);
+                if (clip.w > 1e-4f) {
+                    glm::vec3 ndc = glm::vec3(clip) / clip.w;
+                    const glm::vec4 edge =
+                        viewProjection *
+                        glm::vec4(centre + (up * halfHeight + right * halfWidth) * grow, 1);
+                    const glm::vec2 extent =
+                        glm::abs(glm::vec2(edge) / std::max(edge.w, 1e-4f) - glm::vec2(ndc));
+                    const glm::vec2 limit = glm::max(glm::vec2(0.96f) - extent, glm::vec2(0.0f));
+                    const glm::vec2 kept = glm::clamp(glm::vec2(ndc), -limit, limit);
+                    if (kept != glm::vec2(ndc)) {
+                        glm::vec4 moved = inverseViewProjection * glm::vec4(kept, ndc.z, 1.0f);
+                        centre = glm::vec3(moved) / moved.w;
+                    }
+                }
+            }
+            AddQuad(centre, right * (halfWidth * grow), up * (halfHeight * grow),
                     ToVec4(text->GetColor()));
-            DrawQuads(QUAD_TEXTURE, viewProjection, texture->texture);
+            DrawQuads(QUAD_OUTLINED_TEXT, viewProjection, texture->texture,
+                      {1.0f / static_cast<float>(std::max(texture->width, 1)),
+                       1.0f / static_cast<float>(std::max(texture->height, 1))});
         }
     }
 
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     (void)engine;
@@ -527,6 +946,8 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
 GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 GlRenderBackend::~GlRenderBackend() {
+    if (_impl && _impl->shadowFramebuffer != 0) glDeleteFramebuffers(1, &_impl->shadowFramebuffer);
+    if (_impl && _impl->shadowTexture != 0) glDeleteTextures(1, &_impl->shadowTexture);
     if (_impl && _impl->quadBuffer != 0) glDeleteBuffers(1, &_impl->quadBuffer);
     if (_impl && _impl->quadArray != 0) glDeleteVertexArrays(1, &_impl->quadArray);
 }
@@ -577,14 +998,19 @@ void GlRenderBackend::DrawScene(Engine& engine) {
     Impl& impl = *_impl;
     const Clock::time_point start = Clock::now();
     impl.list.Gather(engine);
+    impl.GatherBodies();
+    impl.GatherItems();
     bool first = true;
     for (const Camera* camera : impl.list.cameras) {
         impl.DrawCamera(engine, *camera, first);
         first = false;
     }
     if (first) {
-        glClearColor(0.08f, 0.08f, 0.1f, 1.0f);
+        // Before the game has a camera (the first frames, while the level is copied in) the
+        // sky is drawn alone, so a window never opens on black.
+        glClearColor(0.6f, 0.78f, 0.9f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        impl.DrawSky(glm::mat4(1.0f), false, impl.settings.defaultSkyColor);
     }
     if (impl.ui) impl.ui->Draw(engine, impl.width, impl.height, impl.frame);
     impl.stats.cpuMilliseconds =
@@ -600,6 +1026,10 @@ void GlRenderBackend::EndFrame(Engine& /*engine*/) {
         std::erase_if(impl.softBodies,
                       [&](const auto& entry) { return impl.frame - entry.second.lastFrame > 60; });
         impl.dynamicMeshes.Evict(impl.frame);
+        std::erase_if(impl.softParts,
+                      [&](const auto& entry) { return impl.frame - entry.second.second > 60; });
+        std::erase_if(impl.looks,
+                      [&](const auto& entry) { return impl.frame - entry.second.lastFrame > 60; });
         if (impl.texts) impl.texts->Evict(impl.frame);
         if (impl.ui) impl.ui->Evict(impl.frame);
     }

@@ -21,10 +21,27 @@ struct GlRenderSettings {
     Color lightColor{0.85f, 0.83f, 0.78f, 1.0f};
     Color ambientColor{0.42f, 0.45f, 0.52f, 1.0f};
     std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    /// Soft round shadows under skinned meshes (the jelly).
-    bool blobShadows = true;
-    /// Lean and squash of skinned meshes from their motion and size changes.
+    /// Light from the ground in the hemisphere ambient (the sky's half comes from the camera's
+    /// background colour).
+    Color groundAmbientColor{0.36f, 0.34f, 0.30f, 1.0f};
+    /// The sky shown before any camera exists.
+    Color defaultSkyColor{0.55f, 0.80f, 0.95f, 1.0f};
+    /// Distance fog: from `fogStart` world units from the eye it thickens into the horizon's
+    /// colour, which it reaches at `fogEnd`.
+    float fogStart = 40.0f;
+    float fogEnd = 150.0f;
+    /// The sun's shadow map (depth texture, percentage-closer filtered); 0 turns it off.
+    int shadowMapSize = 1024;
+    bool shadows = true;
+    /// Soft round discs under skinned meshes; drawn anyway when there is no shadow map.
+    bool blobShadows = false;
+    /// Lean, squash and wobble of skinned meshes from their motion and size changes.
     bool softBodies = true;
+    /// The drawn view pulls back and up as the jelly grows.
+    bool viewFraming = true;
+    /// The road's raised kerbs.
+    float kerbWidth = 0.35f;
+    float kerbHeight = 0.12f;
 };
 
 /// What the last frame cost on the CPU. `cpuMilliseconds` is all of DrawScene;

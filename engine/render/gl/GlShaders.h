@@ -3,8 +3,9 @@
 
 namespace engine::gl {
 
-/// Lit meshes: one directional light over ambient, a main colour, an optional second colour on
-/// the lower half, and surface patterns that move with time.
+/// Meshes, for the lit pass and the shadow pass alike. Soft bodies (uSoftBase.w > 0) bend,
+/// squash and wobble about their base here, from a pose the renderer computes on the CPU, so
+/// the shadow moves with the body.
 inline constexpr const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,14 +14,29 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec2 uHeightRange;
+uniform vec4 uSoftBase;   // xyz: the body's base point; w: its height (0: a rigid mesh)
+uniform vec4 uSoftPose;   // xy: lean per unit of height (x/z); z: squash; w: wobble
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 out float vHeight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 normal = uNormalMatrix * aNormal;
+    if (uSoftBase.w > 0.0) {
+        vec3 rel = world.xyz - uSoftBase.xyz;
+        float h = clamp(rel.y / uSoftBase.w, 0.0, 1.6);
+        float stretch = 1.0 + uSoftPose.z;
+        float bulge = uSoftPose.w * sin(clamp(h, 0.0, 1.0) * 3.14159);
+        rel.xz *= inversesqrt(max(stretch, 0.1)) * (1.0 + bulge);
+        rel.y *= stretch * (1.0 - 0.5 * uSoftPose.w);
+        // A bend rather than a shear: the base stays planted, the top swings furthest.
+        rel.xz += uSoftPose.xy * (h * h) * uSoftBase.w;
+        normal.xz -= uSoftPose.xy * 1.5 * h;
+        world.xyz = uSoftBase.xyz + rel;
+    }
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = normal;
     vUv = aUv;
     vHeight = clamp((aPosition.y - uHeightRange.x) / max(uHeightRange.y - uHeightRange.x, 1e-4),
                     0.0, 1.0);
@@ -28,6 +44,14 @@ void main() {
 }
 )";
 
+/// The shadow pass writes depth only.
+inline constexpr const char* DEPTH_FRAGMENT = R"(
+void main() {}
+)";
+
+/// Lit meshes: a sun with PCF-filtered shadows, hemisphere ambient, distance fog into the sky,
+/// and per-kind surfaces (see SurfaceKind). Colours arrive in sRGB; light is summed in linear
+/// space and the result encoded back to sRGB for the 8-bit framebuffer.
 inline constexpr const char* LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -36,17 +60,60 @@ in float vHeight;
 uniform vec4 uColor;
 uniform vec4 uColor2;
 uniform float uTwoTone;
+uniform int uPattern;
+uniform int uSurface;
+uniform float uGloss;
+uniform vec4 uTint;        // rgb: a state colour mixed into the jelly; a: how much
+uniform float uHalfWidth;  // the road's half width, for its kerbs
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uPattern;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;         // start and end distance
+uniform vec3 uCameraPosition;
+uniform mat4 uLightViewProjection;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uShadows;
 uniform float uTime;
 out vec4 fragColor;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+float valueNoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = p - i;
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
+float sunVisibility(vec3 n) {
+    if (uShadows < 0.5) return 1.0;
+    vec4 p = uLightViewProjection * vec4(vWorld + n * 0.04, 1.0);
+    vec3 c = p.xyz / p.w * 0.5 + 0.5;
+    if (c.x < 0.0 || c.y < 0.0 || c.x > 1.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
+    float z = c.z - 0.002;
+    // Four bilinear taps: a 4 x 4 texel percentage-closer filter.
+    float s = texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * uShadowTexel, z));
+    s += texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * uShadowTexel, z));
+    s += texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * uShadowTexel, z));
+    s += texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * uShadowTexel, z));
+    return s * 0.25;
+}
+
 void main() {
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 toEye = uCameraPosition - vWorld;
+    float distanceToEye = length(toEye);
+    vec3 v = toEye / max(distanceToEye, 1e-4);
+    if (dot(n, v) < 0.0 && uSurface != 1) n = -n;  // both faces of open meshes light alike
     vec4 base = uTwoTone > 0.5 ? mix(uColor2, uColor, smoothstep(0.3, 0.6, vHeight)) : uColor;
     vec3 c = base.rgb;
+    float alpha = base.a;
+    float gloss = uGloss;
     if (uPattern == 1) {
         // Growing: bright chevrons pointing and moving forward. World units, not the mesh's
         // texture coordinates, so a long strip carries many of them at the same size.
@@ -60,17 +127,110 @@ void main() {
         float across = abs(fract(vWorld.x * 1.2) - 0.5);
         float drop = smoothstep(0.55, 0.75, run) * (1.0 - smoothstep(0.18, 0.3, across));
         c = mix(c, c * 0.25, drop);
+        gloss = mix(gloss, 1.0, drop);
     } else if (uPattern == 3) {
         // Hazard: diagonal warning stripes.
         float stripe = step(0.5, fract((vWorld.x + vWorld.y + vWorld.z) * 1.25));
         c = mix(c, vec3(0.06, 0.05, 0.04), stripe * 0.8);
     }
-    fragColor = vec4(c * (uAmbient + uLightColor * diffuse), base.a);
+    if (uSurface == 2) {
+        // Road: u runs along it in world units, v across. Fine grain, dashed lane lines that
+        // slide past at the runner's speed, and red and white kerbs on the raised edges.
+        float along = vUv.x;
+        float across = vUv.y;
+        c *= 0.94 + 0.1 * valueNoise(vec2(along, across) * 1.7) +
+             0.05 * valueNoise(vec2(along * 0.15, across * 3.0));
+        float lane = abs(abs(across) - uHalfWidth * 0.34);
+        float dash = step(0.5, fract(along * 0.25));
+        c = mix(c, vec3(0.92, 0.92, 0.88), (1.0 - smoothstep(0.05, 0.09, lane)) * dash * 0.85);
+        if (abs(across) > uHalfWidth - 0.01 && n.y > 0.2) {
+            float kerb = step(0.5, fract(along * 0.5));
+            c = mix(vec3(0.85, 0.16, 0.14), vec3(0.95, 0.95, 0.93), kerb);
+            gloss = 0.35;
+        }
+    }
+    vec3 albedo = toLinear(c);
+    if (uSurface == 1) albedo = mix(albedo, toLinear(uTint.rgb), uTint.a);
+
+    vec3 l = -uLightDirection;
+    float ndl = dot(n, l);
+    float sun = sunVisibility(n);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 h = normalize(l + v);
+    float power = mix(8.0, 160.0, gloss);
+    float spec = pow(max(dot(n, h), 0.0), power) * gloss * (power + 8.0) / 40.0;
+    vec3 light = toLinear(uLightColor);
+    vec3 colour;
+    if (uSurface == 1) {
+        // Jelly: wrapped diffuse and light scattered through the body, a clear highlight and a
+        // bright rim where the surface turns away from the eye.
+        float wrap = max((ndl + 0.5) / 1.5, 0.0);
+        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+        float through = pow(max(dot(v, -l), 0.0), 2.0) * 0.5 + 0.25 * (1.0 - vHeight);
+        vec3 inner = albedo * vec3(1.15, 1.25, 0.95);
+        colour = albedo * (ambient + light * wrap * mix(0.45, 1.0, sun));
+        colour += inner * light * through * 0.6;
+        colour += light * spec * 1.6 * mix(0.3, 1.0, sun);
+        colour += mix(toLinear(uSkyAmbient) + albedo * 0.3, vec3(1.0), 0.4) * fresnel * 0.8;
+        alpha = clamp(alpha * (0.62 + 0.38 * fresnel) + spec, 0.0, 1.0);
+    } else if (uSurface == 5) {
+        colour = albedo * 1.6 + light * spec;
+    } else {
+        float diffuse = max(ndl, 0.0) * sun;
+        float rim = 0.0;
+        if (uSurface == 4) rim = pow(1.0 - max(dot(n, v), 0.0), 2.0) * 0.8;
+        if (uSurface == 3) albedo *= 0.8;
+        colour = albedo * (ambient + light * diffuse) + light * spec * sun + vec3(rim);
+        if (uSurface == 4) colour += albedo * 0.35;
+        if (uSurface == 7) colour += albedo * 0.25;
+    }
+    // Fog: the far road melts into the horizon's colour.
+    float fog = smoothstep(uFog.x, uFog.y, distanceToEye);
+    colour = mix(colour, toLinear(uFogColor), fog);
+    fragColor = vec4(pow(colour, vec3(1.0 / 2.2)), alpha);
+}
+)";
+
+/// The sky: a full-screen triangle; each pixel's view ray picks the colour, from a pale haze at
+/// the horizon (the fog's colour) up to the zenith's deeper blue, and a soft glow around the sun.
+inline constexpr const char* SKY_VERTEX = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+inline constexpr const char* SKY_FRAGMENT = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform float uHasView;
+out vec4 fragColor;
+void main() {
+    vec3 colour;
+    if (uHasView > 0.5) {
+        vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+        vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+        vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+        float up = ray.y;
+        colour = up >= 0.0 ? mix(uHorizon, uZenith, pow(min(up * 1.6, 1.0), 0.7))
+                           : mix(uHorizon, uGround, min(-up * 4.0, 1.0));
+        float sun = max(dot(ray, -uSunDirection), 0.0);
+        colour += vec3(1.0, 0.93, 0.8) * (pow(sun, 48.0) * 0.6 + pow(sun, 6.0) * 0.08);
+    } else {
+        colour = mix(uHorizon, uZenith, vNdc.y * 0.5 + 0.5);
+    }
+    fragColor = vec4(colour, 1.0);
 }
 )";
 
 /// Unlit coloured quads in world space: particles and shadows (soft discs), texts (alpha from a
-/// texture), sprites (plain).
+/// texture, with a dark outline), sprites (plain).
 inline constexpr const char* QUAD_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -90,6 +250,7 @@ in vec2 vUv;
 in vec4 vColor;
 uniform int uMode;
 uniform sampler2D uTexture;
+uniform vec2 uTexel;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
@@ -98,6 +259,19 @@ void main() {
         c.a *= 1.0 - smoothstep(0.45, 1.0, r);
     } else if (uMode == 1) {
         c.a *= texture(uTexture, vUv).a;
+    } else if (uMode == 3) {
+        // Text with an outline: the glyphs' coverage spread by a few texels, in a dark ink
+        // under the text's own colour, so the label reads on every surface.
+        float inner = texture(uTexture, vUv).a;
+        float outer = 0.0;
+        for (int i = 0; i < 12; ++i) {
+            float a = float(i) * 0.5236;
+            outer = max(outer, texture(uTexture, vUv + vec2(cos(a), sin(a)) * uTexel * 3.0).a);
+        }
+        outer = max(outer, texture(uTexture, vUv + vec2(1.5, -3.5) * uTexel).a * 0.7);
+        vec3 ink = vec3(0.05, 0.07, 0.1);
+        float alpha = max(inner, outer * 0.85);
+        c = vec4(mix(ink, c.rgb, inner / max(alpha, 1e-3)), c.a * alpha);
     }
     if (c.a <= 0.003) discard;
     fragColor = c;

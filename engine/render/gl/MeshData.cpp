@@ -202,4 +202,75 @@ MeshData BuildRibbonMesh(const SplineCurve& curve, const RibbonSettings& setting
     return mesh;
 }
 
+MeshData BuildRoadMesh(const SplineCurve& curve, const RoadSettings& settings) {
+    MeshData mesh;
+    const float length = curve.Length();
+    if (length < 0.01f || !(settings.width > 0.0f)) return mesh;
+    const float half = settings.width * 0.5f;
+    const float kerb = std::clamp(settings.kerbWidth, 0.0f, half * 0.5f);
+    const float rise = kerb > 0.0f ? std::max(settings.kerbHeight, 0.0f) : 0.0f;
+    const float depth = std::max(settings.thickness, 0.0f);
+    const float inner = half - kerb;
+
+    // The cross section as flat faces, each with its own normal (x across, y up), left to
+    // right over the top and back along the bottom.
+    struct Face {
+        glm::vec2 a, b, normal;
+    };
+    std::vector<Face> faces;
+    faces.push_back({{-inner, 0.0f}, {inner, 0.0f}, {0.0f, 1.0f}});
+    if (rise > 0.0f) {
+        faces.push_back({{-half, rise}, {-inner, rise}, {0.0f, 1.0f}});
+        faces.push_back({{-inner, rise}, {-inner, 0.0f}, {1.0f, 0.0f}});
+        faces.push_back({{inner, 0.0f}, {inner, rise}, {-1.0f, 0.0f}});
+        faces.push_back({{inner, rise}, {half, rise}, {0.0f, 1.0f}});
+    }
+    if (depth > 0.0f || rise > 0.0f) {
+        faces.push_back({{half, rise}, {half, -depth}, {1.0f, 0.0f}});
+        faces.push_back({{-half, -depth}, {-half, rise}, {-1.0f, 0.0f}});
+    }
+    if (depth > 0.0f) faces.push_back({{half, -depth}, {-half, -depth}, {0.0f, -1.0f}});
+
+    const float step = std::max(settings.step, 0.01f);
+    const float leadIn = std::max(settings.leadIn, 0.0f);
+    const float leadOut = std::max(settings.leadOut, 0.0f);
+    // Distances along the road: the straight runs take one section each, the curve many.
+    std::vector<float> distances;
+    if (leadIn > 0.0f) distances.push_back(-leadIn);
+    const int sections = std::max(1, static_cast<int>(std::ceil(length / step)));
+    for (int i = 0; i <= sections; ++i)
+        distances.push_back(length * static_cast<float>(i) / static_cast<float>(sections));
+    if (leadOut > 0.0f) distances.push_back(length + leadOut);
+
+    const auto perSection = static_cast<std::uint32_t>(faces.size() * 2);
+    mesh.vertices.reserve(distances.size() * perSection);
+    const SplineSample first = curve.SampleAtDistance(0.0f);
+    const SplineSample last = curve.SampleAtDistance(length);
+    for (const float distance : distances) {
+        SplineSample s;
+        if (distance < 0.0f) {
+            s = first;
+            s.position += first.tangent * distance;
+        } else if (distance > length) {
+            s = last;
+            s.position += last.tangent * (distance - length);
+        } else {
+            s = curve.SampleAtDistance(distance);
+        }
+        for (const Face& face : faces) {
+            const glm::vec3 normal = glm::normalize(s.right * face.normal.x + s.up * face.normal.y);
+            for (const glm::vec2 corner : {face.a, face.b})
+                mesh.vertices.push_back({s.position + s.right * corner.x + s.up * corner.y, normal,
+                                         distance, corner.x});
+        }
+    }
+    for (std::size_t i = 0; i + 1 < distances.size(); ++i) {
+        const auto a = static_cast<std::uint32_t>(i) * perSection;
+        const std::uint32_t b = a + perSection;
+        for (std::uint32_t f = 0; f < faces.size(); ++f)
+            AddQuad(mesh, a + 2 * f, a + 2 * f + 1, b + 2 * f + 1, b + 2 * f);
+    }
+    return mesh;
+}
+
 }  // namespace engine

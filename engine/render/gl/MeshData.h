@@ -53,4 +53,22 @@ struct RibbonSettings {
 /// shorter than a hundredth of a unit, or a width that is not positive, gives an empty mesh.
 MeshData BuildRibbonMesh(const SplineCurve& curve, const RibbonSettings& settings);
 
+/// How the window draws a road: a slab with raised kerbs along both edges, run on straight past
+/// both ends of the curve so the view never sees the road begin in mid-air.
+struct RoadSettings {
+    float width = 8.0f;        ///< outer edge to outer edge
+    float thickness = 0.2f;    ///< below the curve
+    float step = 0.5f;         ///< longest distance between cross sections along the curve
+    float kerbWidth = 0.35f;   ///< of each kerb, inside the width
+    float kerbHeight = 0.12f;  ///< above the road's top (the curve)
+    float leadIn = 30.0f;      ///< straight run before the curve's start, along its tangent
+    float leadOut = 12.0f;     ///< and after its end
+};
+
+/// The road's mesh in the curve's space. u runs along it in world units (negative on the lead
+/// in), v across it from -width / 2 to width / 2, so a shader finds the kerbs at
+/// |v| >= width / 2 - kerbWidth. Empty for a curve shorter than a hundredth of a unit or a width
+/// that is not positive.
+MeshData BuildRoadMesh(const SplineCurve& curve, const RoadSettings& settings);
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -31,9 +32,11 @@ namespace app::testing {
 namespace {
 
 constexpr engine::Color SKY{0.40f, 0.70f, 0.95f, 1.0f};
+constexpr glm::vec3 JELLY{0.0f, 0.8f, -5.0f};
 
 /// A camera behind and above the origin looking at a red box standing on a grey road that
-/// runs away from the camera along +z: the layout of the game's view in miniature.
+/// runs away from the camera along +z, and a green jelly in front of the box: the layout of
+/// the game's view in miniature.
 void BuildScene(engine::Engine& engine) {
     engine::RegisterRenderTypes();
     engine::RegisterSplineTypes();
@@ -50,14 +53,37 @@ void BuildScene(engine::Engine& engine) {
     box.GetTransform().SetLocalScale(glm::vec3(2.0f));
     box.AddComponent<engine::MeshRenderer>()->GetMaterial(0)->SetColor({0.9f, 0.1f, 0.1f, 1.0f});
 
+    engine::SceneObject& jelly = engine.CreateObject("Jelly");
+    jelly.GetTransform().SetPosition(JELLY);
+    jelly.GetTransform().SetLocalScale(glm::vec3(0.8f));
+    auto* body = jelly.AddComponent<engine::SkinnedMeshRenderer>();
+    body->SetMesh(engine::MeshKind::Capsule);
+    body->SetSharedMaterial(0, "Jelly");
+    body->GetMaterial(0)->SetColor({0.1f, 0.9f, 0.2f, 1.0f});
+
     engine::SceneObject& road = engine.CreateObject("Road");
     auto* spline = road.AddComponent<engine::Spline>();
     spline->SetSplineType(engine::SplineType::Linear);
-    spline->SetPoints({{0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 60.0f}});
+    spline->SetPoints({{0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 240.0f}});
     auto* ribbon = road.AddComponent<engine::MeshRenderer>();
     ribbon->SetNamedMesh(engine::GlRenderBackend::RIBBON_MESH_NAME,
                          {{0.0f, 0.0f, 0.0f}, {6.0f, 0.2f, 1.0f}});
     ribbon->GetMaterial(0)->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+}
+
+/// Where a world point lands in the screenshot, through the scene's camera.
+glm::ivec2 PixelOf(engine::Engine& engine, const StoredPng& png, const glm::vec3& world) {
+    const auto* camera = engine.FindFirstObjectOfType<engine::Camera>();
+    const float aspect = static_cast<float>(png.width) / static_cast<float>(png.height);
+    const glm::vec4 clip =
+        camera->ProjectionMatrix(aspect) * camera->ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(png.width)),
+            static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(png.height))};
+}
+
+int Brightness(const std::uint8_t* p) {
+    return p[0] + p[1] + p[2];
 }
 
 /// A short scripted run in a hidden window, without sound.
@@ -105,27 +131,66 @@ TEST_F(WindowHostSmoke, DrawsSkyBoxAndRoadIntoTheScreenshot) {
     ASSERT_EQ(png.error, "");
     ASSERT_GT(png.width, 100);
     ASSERT_GT(png.height, 100);
-    const auto near = [](std::uint8_t value, float expected) {
-        return std::abs(static_cast<float>(value) - expected * 255.0f) <= 3.0f;
+    const auto at = [&](const glm::vec3& world) {
+        const glm::ivec2 p = PixelOf(engine, png, world);
+        return png.Pixel(std::clamp(p.x, 0, png.width - 1), std::clamp(p.y, 0, png.height - 1));
     };
+    const auto describe = [](const std::uint8_t* p) {
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    };
+    // The sky: blue at the top, paler towards the horizon.
     const std::uint8_t* top = png.Pixel(png.width / 2, 4);
-    EXPECT_TRUE(near(top[0], SKY.r) && near(top[1], SKY.g) && near(top[2], SKY.b))
-        << "sky " << int(top[0]) << "," << int(top[1]) << "," << int(top[2]);
-    // The box is at the centre of the view: lit red.
-    const std::uint8_t* middle = png.Pixel(png.width / 2, png.height / 2);
-    EXPECT_GT(middle[0], 100);
-    EXPECT_LT(middle[1], 60);
-    EXPECT_LT(middle[2], 60);
-    // The road fills the bottom of the view: grey, neither sky nor box.
-    const std::uint8_t* bottom = png.Pixel(png.width / 2, png.height - 4);
-    EXPECT_GT(bottom[0], 40);
-    EXPECT_NEAR(bottom[0], bottom[1], 4);
-    EXPECT_NEAR(bottom[1], bottom[2], 4);
-    // Beside the road, level with the box, the sky shows: the road has its width, not the
-    // whole ground.
-    const std::uint8_t* side = png.Pixel(2, png.height * 45 / 100);
-    EXPECT_TRUE(near(side[0], SKY.r) && near(side[2], SKY.b))
-        << "side " << int(side[0]) << "," << int(side[1]) << "," << int(side[2]);
+    EXPECT_GT(top[2], top[0] + 40) << "sky " << describe(top);
+    const std::uint8_t* low = png.Pixel(2, png.height * 30 / 100);
+    EXPECT_GT(low[0], top[0]) << "horizon " << describe(low) << " top " << describe(top);
+    // The box is lit red.
+    const std::uint8_t* box = at({0.0f, 1.6f, -1.0f});
+    EXPECT_GT(box[0], 100) << describe(box);
+    EXPECT_LT(box[1], 80) << describe(box);
+    EXPECT_LT(box[2], 80) << describe(box);
+    // The road in front is grey.
+    const std::uint8_t* road = at({1.5f, 0.0f, -6.0f});
+    EXPECT_GT(road[0], 40) << describe(road);
+    EXPECT_NEAR(road[0], road[1], 12) << describe(road);
+    EXPECT_NEAR(road[1], road[2], 16) << describe(road);
+    // The box's shadow falls on the road beside and behind it (the sun comes from the right,
+    // from behind the camera): darker than the lit road as far from the eye on the other side.
+    const std::uint8_t* shaded = at({-1.6f, 0.0f, 1.4f});
+    const std::uint8_t* lit = at({1.6f, 0.0f, 1.4f});
+    EXPECT_LT(Brightness(shaded) * 10, Brightness(lit) * 8)
+        << "shadow " << describe(shaded) << " lit " << describe(lit);
+    // The jelly is green, but the road shows through it.
+    const std::uint8_t* jelly = at(JELLY);
+    EXPECT_GT(jelly[1], jelly[0] + 20) << describe(jelly);
+    EXPECT_GT(jelly[0], 25) << "an opaque green body " << describe(jelly);
+    // Fog: the far road is nearer the sky's colour than the near road is.
+    const std::uint8_t* far = at({0.0f, 0.0f, 200.0f});
+    const std::uint8_t* farSky = at({0.0f, 6.0f, 240.0f});
+    const auto gap = [](const std::uint8_t* a, const std::uint8_t* b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    };
+    EXPECT_LT(gap(far, farSky) * 2, gap(road, farSky))
+        << "far " << describe(far) << " near " << describe(road) << " sky " << describe(farSky);
+}
+
+TEST_F(WindowHostSmoke, TheFirstFrameShowsTheSkyBeforeAnyCameraExists) {
+    engine::Engine engine;
+    WindowOptions options = TestOptions(1);
+    options.screenshot = shot;
+    WindowHost host(options);
+    std::string error;
+    const int opened = host.Open(engine, error);
+    if (opened == kWindowUnavailable) GTEST_SKIP() << "no display for the smoke test: " << error;
+    ASSERT_EQ(opened, kWindowOk) << error;
+    ASSERT_EQ(host.Run(), kWindowOk);
+    host.Close();
+    const StoredPng png = ReadStoredPng(shot);
+    ASSERT_EQ(png.error, "");
+    for (const int y : {4, png.height / 2, png.height - 4}) {
+        const std::uint8_t* p = png.Pixel(png.width / 2, y);
+        EXPECT_GT(Brightness(p), 300) << "row " << y;
+        EXPECT_GT(p[2], p[0]) << "row " << y;
+    }
 }
 
 TEST_F(WindowHostSmoke, InstallsDeviceBackEndsAndPutsNullOnesBackOnClose) {

@@ -116,5 +116,32 @@ TEST_F(RibbonMesh, DegenerateInputsGiveAnEmptyMeshAndRangesClamp) {
     EXPECT_NEAR(bounds.center.x, 1.0f, 1e-4f);
 }
 
+TEST_F(RibbonMesh, RoadsHaveRaisedKerbsAndRunOnPastBothEnds) {
+    const SplineCurve curve = Straight(10.0f);
+    const MeshData mesh = BuildRoadMesh(curve, {.width = 6.0f,
+                                                .thickness = 0.2f,
+                                                .step = 0.5f,
+                                                .kerbWidth = 0.4f,
+                                                .kerbHeight = 0.15f,
+                                                .leadIn = 20.0f,
+                                                .leadOut = 5.0f});
+    ExpectWellFormed(mesh);
+    const Bounds bounds = mesh.ComputeBounds();
+    EXPECT_NEAR(bounds.size.x, 6.0f, 1e-4f);
+    EXPECT_NEAR(bounds.Max().y, 0.15f, 1e-4f);
+    EXPECT_NEAR(bounds.Min().y, -0.2f, 1e-4f);
+    EXPECT_NEAR(bounds.Min().z, -20.0f, 1e-4f);
+    EXPECT_NEAR(bounds.Max().z, 15.0f, 1e-4f);
+    // Only the kerbs rise above the curve: the driving surface stays at its height.
+    for (const MeshVertex& vertex : mesh.vertices) {
+        if (vertex.position.y > 1e-4f) {
+            EXPECT_GE(std::abs(vertex.position.x), 3.0f - 0.4f - 1e-4f);
+        }
+        EXPECT_NEAR(vertex.v, vertex.position.x, 1e-4f) << "v runs across the road";
+    }
+    EXPECT_TRUE(BuildRoadMesh(Straight(0.0f), {}).Empty());
+    EXPECT_TRUE(BuildRoadMesh(curve, {.width = 0.0f}).Empty());
+}
+
 }  // namespace
 }  // namespace engine::testing
