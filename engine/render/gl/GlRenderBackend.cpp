@@ -110,6 +110,7 @@ struct RibbonCache {
     glm::vec3 middle{0.0f};
     float width = 0.0f;
     float thickness = 0.0f;
+    bool road = false;
     int lastFrame = -1;
 };
 
@@ -247,7 +248,8 @@ struct GlRenderBackend::Impl {
                    glm::vec2 texel = {0, 0});
     void AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
                  const glm::vec4& color, glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
-    const gl::GlMesh* MeshFor(const MeshRenderer& renderer, glm::mat4& model, float& halfWidth);
+    const gl::GlMesh* MeshFor(const MeshRenderer& renderer, glm::mat4& model, float& halfWidth,
+                              bool road);
     const SurfaceLook& LookOf(const MeshRenderer& renderer);
     int PatternOf(const SceneObject& object) const;
     std::string_view LayerHint(const SceneObject& object) const;
@@ -435,7 +437,7 @@ void GlRenderBackend::Impl::DrawQuads(QuadMode mode, const glm::mat4& viewProjec
 }
 
 const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, glm::mat4& model,
-                                                 float& halfWidth) {
+                                                 float& halfWidth, bool road) {
     const MeshKind kind = renderer.Mesh();
     if (kind != MeshKind::Named) return &primitives[static_cast<std::size_t>(kind)];
 
@@ -453,13 +455,18 @@ const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, g
             const glm::vec3 middle = curve.SampleAtFraction(0.5f).position;
             if (length != cache.length || first != cache.first || last != cache.last ||
                 middle != cache.middle || bounds.size.x != cache.width ||
-                bounds.size.y != cache.thickness) {
-                RoadSettings road;
-                road.width = bounds.size.x;
-                road.thickness = bounds.size.y;
-                road.kerbWidth = std::min(settings.kerbWidth, bounds.size.x * 0.1f);
-                road.kerbHeight = settings.kerbHeight;
-                cache.mesh.Upload(BuildRoadMesh(curve, road));
+                bounds.size.y != cache.thickness || road != cache.road) {
+                // The road gets kerbs and runs on past its ends; growth and melt stretches laid
+                // along it as ribbons stay flat and end where they end.
+                RoadSettings shape;
+                shape.width = bounds.size.x;
+                shape.thickness = bounds.size.y;
+                shape.kerbWidth = road ? std::min(settings.kerbWidth, bounds.size.x * 0.1f) : 0.0f;
+                shape.kerbHeight = road ? settings.kerbHeight : 0.0f;
+                shape.leadIn = road ? shape.leadIn : 0.0f;
+                shape.leadOut = road ? shape.leadOut : 0.0f;
+                cache.mesh.Upload(BuildRoadMesh(curve, shape));
+                cache.road = road;
                 cache.length = length;
                 cache.first = first;
                 cache.last = last;
@@ -467,7 +474,8 @@ const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, g
                 cache.width = bounds.size.x;
                 cache.thickness = bounds.size.y;
             }
-            halfWidth = cache.width * 0.5f - std::min(settings.kerbWidth, cache.width * 0.1f);
+            halfWidth = cache.width * 0.5f -
+                        (road ? std::min(settings.kerbWidth, cache.width * 0.1f) : 0.0f);
             model = glm::mat4(1.0f);  // the curve is in world space already
             return &cache.mesh;
         }
@@ -558,11 +566,11 @@ void GlRenderBackend::Impl::GatherItems() {
         DrawItem item;
         item.renderer = mesh;
         item.model = mesh->GetTransform().LocalToWorld();
-        item.mesh = MeshFor(*mesh, item.model, item.halfWidth);
+        item.look = LookOf(*mesh);
+        item.mesh = MeshFor(*mesh, item.model, item.halfWidth, item.look.kind == SurfaceKind::Road);
         if (item.mesh == nullptr || item.mesh->IndexCount() == 0) continue;
         const Material* material = mesh->GetSharedMaterial(0);
         item.colors = ColorsOf(material);
-        item.look = LookOf(*mesh);
         item.pattern = PatternOf(mesh->Owner());
         const bool skinned = dynamic_cast<const SkinnedMeshRenderer*>(mesh) != nullptr;
         const std::string_view name = material != nullptr ? BaseMaterialName(material->Name()) : "";
