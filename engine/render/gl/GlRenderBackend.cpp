@@ -161,6 +161,15 @@ struct DrawItem {
     bool inView = true;    ///< possibly in the camera's view this frame
 };
 
+/// A finish gate the renderer stands over a finish pad: where its number goes.
+struct GateAnchor {
+    const Transform* owner = nullptr;  ///< the pad's parent, which holds the number's text
+    glm::vec3 bar{0.0f};               ///< the front face of the crossbar, at its middle
+    glm::vec3 right{1.0f, 0.0f, 0.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    float height = 1.0f;  ///< of the crossbar
+};
+
 struct MeshUniforms {
     GLint model = -1, viewProjection = -1, normalMatrix = -1, heightRange = -1;
     GLint softBase = -1, softPose = -1;
@@ -225,6 +234,7 @@ struct GlRenderBackend::Impl {
 
     RenderList list;
     std::vector<DrawItem> items;
+    std::vector<GateAnchor> gates;
     std::vector<SoftDraw> bodies;
     std::vector<std::size_t> order;
 
@@ -237,6 +247,7 @@ struct GlRenderBackend::Impl {
     bool BuildShadowMap(int size);
     void GatherBodies();
     void GatherItems();
+    void AddGate(DrawItem pad);
     void DrawSky(const glm::mat4& viewProjection, bool hasView, const Color& background);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
     void DrawCamera(Engine& engine, const Camera& camera, bool first);
@@ -558,8 +569,47 @@ void GlRenderBackend::Impl::GatherBodies() {
     }
 }
 
+/// Stands a gate over a finish pad (a flat, wide box of the gate look): two posts at its sides
+/// and a crossbar at its front edge, where the pad's number is drawn upright. Only drawn: the
+/// game's triggers are the pads' own.
+void GlRenderBackend::Impl::AddGate(DrawItem pad) {  // a copy: items grows below
+    const glm::vec3 across = glm::vec3(pad.model[0]);
+    const glm::vec3 upward = glm::vec3(pad.model[1]);
+    const glm::vec3 along = glm::vec3(pad.model[2]);
+    const float halfWidth = 0.5f * glm::length(across);
+    const float halfDepth = 0.5f * glm::length(along);
+    if (halfWidth < 1.0f || halfDepth < 0.5f || glm::length(upward) > 0.4f) return;
+    const glm::vec3 right = across / (2.0f * halfWidth);
+    const glm::vec3 forward = along / (2.0f * halfDepth);
+    const glm::vec3 up = glm::normalize(glm::cross(forward, right));
+    const glm::vec3 front = glm::vec3(pad.model[3]) - forward * (halfDepth - 0.2f);
+    constexpr float HEIGHT = 3.2f;
+    const auto part = [&](const glm::vec3& centre, const glm::vec3& size, const Color& color) {
+        DrawItem item = pad;
+        item.model = glm::mat4(glm::vec4(right * size.x, 0.0f), glm::vec4(up * size.y, 0.0f),
+                               glm::vec4(forward * size.z, 0.0f), glm::vec4(centre, 1.0f));
+        item.mesh = &primitives[static_cast<std::size_t>(MeshKind::Box)];
+        item.colors.primary = color;
+        item.colors.twoTone = false;
+        item.pattern = PATTERN_NONE;
+        item.casts = true;
+        item.world = Bounds{
+            centre, glm::abs(right * size.x) + glm::abs(up * size.y) + glm::abs(forward * size.z)};
+        items.push_back(item);
+    };
+    const Color post{0.96f, 0.96f, 0.94f, 1.0f};
+    for (const float side : {-1.0f, 1.0f})
+        part(front + right * (side * (halfWidth - 0.15f)) + up * (HEIGHT * 0.5f),
+             {0.28f, HEIGHT, 0.28f}, post);
+    part(front + up * HEIGHT, {2.0f * halfWidth, 0.8f, 0.3f}, pad.colors.primary);
+    const Transform* owner = pad.renderer->GetTransform().Parent();
+    if (owner != nullptr)
+        gates.push_back({owner, front + up * HEIGHT - forward * 0.17f, right, up, 0.8f});
+}
+
 void GlRenderBackend::Impl::GatherItems() {
     items.clear();
+    gates.clear();
     for (Renderer* renderer : list.renderers) {
         const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
         if (mesh == nullptr) continue;
@@ -620,6 +670,7 @@ void GlRenderBackend::Impl::GatherItems() {
         item.casts = item.look.kind != SurfaceKind::Road && item.look.kind != SurfaceKind::Strip &&
                      item.look.kind != SurfaceKind::Glow;
         items.push_back(item);
+        if (item.look.kind == SurfaceKind::Gate && settings.finishGates) AddGate(items.back());
     }
 }
 
@@ -905,14 +956,23 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
             float anchor = 0.0f;  // centre of the quad relative to the object, along its x
             if (text->Alignment() == TextAlignment::Left) anchor = halfWidth;
             if (text->Alignment() == TextAlignment::Right) anchor = -halfWidth;
-            const glm::vec3 right = t.Right() * scale.x;
-            const glm::vec3 up = t.Up() * scale.y;
-            glm::vec3 centre = t.Position() + right * anchor;
+            glm::vec3 centre = t.Position() + t.Right() * (scale.x * anchor);
+            glm::vec3 right = t.Right() * scale.x;
+            glm::vec3 up = t.Up() * scale.y;
+            float grow = 1.0f;
+            // A finish pad's number stands on its gate's crossbar.
+            for (const GateAnchor& gate : gates)
+                if (gate.owner == t.Parent()) {
+                    grow = 0.9f * gate.height / std::max(2.0f * halfHeight, 1e-3f);
+                    right = gate.right;
+                    up = gate.up;
+                    centre = gate.bar + right * (anchor * grow);
+                    break;
+                }
             const SoftDraw* owner = nullptr;
             for (const SoftDraw& body : bodies)
                 if (t.Parent() != nullptr && body.renderer->GetTransform().IsChildOf(*t.Parent()))
                     owner = &body;
-            float grow = 1.0f;
             if (owner != nullptr) {
                 // Pulled back for a big jelly, the view would shrink its label: it grows back.
                 grow = 1.0f + framing.Back() * 0.06f;

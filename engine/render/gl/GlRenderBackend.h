@@ -39,6 +39,8 @@ struct GlRenderSettings {
     bool softBodies = true;
     /// The drawn view pulls back and up as the jelly grows.
     bool viewFraming = true;
+    /// Gates stood over the finish row's pads, their numbers upright on the crossbars.
+    bool finishGates = true;
     /// The road's raised kerbs.
     float kerbWidth = 0.35f;
     float kerbHeight = 0.12f;
