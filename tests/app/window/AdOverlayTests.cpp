@@ -153,7 +153,8 @@ TEST_F(AdOverlayWindow, DrawsTheBannerCardAndTheFullScreenShade) {
     const std::uint8_t* card = png.Pixel(png.width / 8 + 4, png.height - 3);
     EXPECT_GT(card[0], 200);  // the light card over the sky's blue
     EXPECT_GT(card[1], 200);
-    const std::uint8_t* sky = png.Pixel(png.width / 2, png.height / 2);
+    // High in the view, where the sky is its own blue rather than the horizon's haze.
+    const std::uint8_t* sky = png.Pixel(png.width / 2, png.height / 8);
     EXPECT_LT(sky[0], 140);
 
     Present(engine::AdKind::Interstitial);
