@@ -1,6 +1,8 @@
 // Wobble — tests of the grinder: holding the runner, grinding the jelly, letting go.
 #include "game/jelly/Obstacle.h"
 
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/WorldText.h"
 #include "tests/game/jelly/HazardScene.h"
 
@@ -131,6 +133,31 @@ TEST_F(ObstacleTest, GameOverInTheGrinderLetsTheRunnerGoOnceAndOnlyOneOutcome) {
     EXPECT_EQ(log.Count(RELEASED), 1u);
     EXPECT_FALSE(grinder->IsPlayerStuck());
     EXPECT_FALSE(grinder->IsHapticPlaying());
+}
+
+}  // namespace
+}  // namespace hazard_testing
+
+namespace hazard_testing {
+namespace {
+
+TEST_F(ObstacleTest, ATouchingPlayerObjectSmallerThanPointThreeIsLetGoWhileTheContactGoesOn) {
+    // A second object tagged Player (no jelly behind it), a quarter unit across, pushed into the
+    // grinder: it holds the runner, then lets it go at once for its size, and keeps grinding.
+    BuildGrinder();
+    engine::SceneObject& pebble = engine.CreateObject("Pebble");
+    pebble.SetTag("Player");
+    pebble.GetTransform().SetLocalScale(glm::vec3(0.25f));
+    pebble.GetTransform().SetPosition({0.0f, 1.0f, 9.6f});
+    pebble.AddComponent<engine::SphereCollider>();
+    pebble.AddComponent<engine::RigidBody>()->SetKinematic(true);
+    Frames(3);
+    EXPECT_EQ(log.Count(STUCK), 1u);
+    EXPECT_EQ(log.Count("Player too small, releasing from grinder!"), 1u);
+    EXPECT_EQ(log.Count(RELEASED), 1u);
+    EXPECT_EQ(runner->GetForwardSpeed(), 6.5f);
+    EXPECT_TRUE(grinder->IsDetect()) << "the contact goes on";
+    EXPECT_FALSE(grinder->IsPlayerStuck());
 }
 
 }  // namespace
