@@ -47,7 +47,9 @@ const char* UsageText() {
            "              [--input FILE] [--screenshot FILE.png] [--trace CHANNELS]\n"
            "              [--ads-report] [--ads-config FILE]\n"
            "              [--platform desktop|android|ios:VERSION]\n"
-           "       wobble validate [--content DIR] [FILES...]\n";
+           "       wobble validate [--content DIR] [FILES...]\n"
+           "       wobble bot [--levels LIST] [--seed N] [--content DIR]\n"
+           "                  [--policy lookahead|straight]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options,

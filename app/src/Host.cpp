@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/src/BotCommand.h"
 #include "app/src/FrameLog.h"
 #include "app/src/GameRuntime.h"
 #include "app/src/ValidateCommand.h"
@@ -111,6 +112,8 @@ int Main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "validate")
         return RunValidate({args.begin() + 1, args.end()}, stdout, stderr);
+    if (!args.empty() && args[0] == "bot")
+        return RunBot({args.begin() + 1, args.end()}, stdout, stderr);
     HostOptions options;
     std::string error;
     if (!ParseCommandLine(args, options, error)) {

@@ -4,33 +4,23 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <set>
 
 #include "app/src/GameRuntime.h"
+#include "app/src/LevelLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextFile.h"
-#include "engine/core/Transform.h"
-#include "engine/core/TypeInfo.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/ContentSceneSource.h"
 #include "engine/data/LayerTable.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSettings.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/services/AdSettings.h"
-#include "engine/spline/Spline.h"
-#include "engine/spline/SplinePlacement.h"
 #include "framework/config/AppConfig.h"
 #include "game/flow/Level.h"
-#include "game/jelly/LevelEnd.h"
-#include "game/jelly/SplineStrip.h"
 
 #ifndef WOBBLE_DEFAULT_CONTENT_DIR
 #define WOBBLE_DEFAULT_CONTENT_DIR "content"
@@ -63,75 +53,9 @@ ContentFault FaultOfText(const std::string& file, const std::string& text) {
     return {file, "", rest};
 }
 
-/// An axis-aligned rectangle in a placed object's frame: x across the road, z along it.
-struct Footprint {
-    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
-    bool empty = true;
-
-    void Add(const glm::vec3& p) {
-        if (empty) {
-            minX = maxX = p.x;
-            minZ = maxZ = p.z;
-            empty = false;
-            return;
-        }
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minZ = std::min(minZ, p.z);
-        maxZ = std::max(maxZ, p.z);
-    }
-};
-
-glm::mat4 LocalMatrix(const engine::Transform& t) {
-    return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
-           glm::scale(glm::mat4(1.0f), t.LocalScale());
-}
-
-/// Adds the corners of a local box (centre, half extents) seen through `m`.
-void AddBox(Footprint& footprint, const glm::mat4& m, const glm::vec3& center,
-            const glm::vec3& half) {
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner =
-            center + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                               (i & 4) ? half.z : -half.z);
-        footprint.Add(glm::vec3(m * glm::vec4(corner, 1.0f)));
-    }
-}
-
-/// What an object's colliders cover, in the frame of the placed root (whose own pose the
-/// placement decides). Inactive parts count: an enemy shows one of its variants at run time.
-void CollectFootprint(const engine::Transform& transform, const glm::mat4& m,
-                      Footprint& footprint) {
-    const engine::SceneObject& object = transform.Owner();
-    for (const auto* box : object.GetComponents<engine::BoxCollider>())
-        AddBox(footprint, m, box->Center(), box->Size() * 0.5f);
-    for (const auto* sphere : object.GetComponents<engine::SphereCollider>())
-        AddBox(footprint, m, sphere->Center(), glm::vec3(sphere->Radius()));
-    for (const auto* capsule : object.GetComponents<engine::CapsuleCollider>()) {
-        glm::vec3 half(capsule->Radius());
-        half[static_cast<int>(capsule->Direction())] =
-            std::max(capsule->Radius(), capsule->Height() * 0.5f);
-        AddBox(footprint, m, capsule->Center(), half);
-    }
-    for (const engine::Transform* child : transform.Children())
-        CollectFootprint(*child, m * LocalMatrix(*child), footprint);
-}
-
-float FloatField(const engine::Component& component, std::string_view name, float fallback) {
-    const engine::FieldInfo* field = component.Type().FindField(name);
-    if (!field || !field->address || field->kind != engine::FieldKind::Float) return fallback;
-    return *static_cast<const float*>(field->address(const_cast<engine::Component&>(component)));
-}
-
 std::string Number(float value) {
     return fmt::format("{:g}", std::round(value * 100.0f) / 100.0f);
 }
-
-struct PlacedObject {
-    std::string name;
-    std::string pointer;
-    float fromS, toS, fromX, toX;
-};
 
 bool IsLevelTemplate(engine::ContentLibrary& content, engine::Engine& engine,
                      const std::string& path) {
@@ -146,94 +70,66 @@ std::unique_ptr<engine::Engine> ScratchEngine() {
     return engine;
 }
 
+std::string OffRoad(const TrackItem& item) {
+    return fmt::format("{} is off the road: it spans offsets {} to {}, the road {} to {}",
+                       item.name, Number(item.fromX), Number(item.toX), Number(-kRoadHalfWidth),
+                       Number(kRoadHalfWidth));
+}
+
 std::vector<ContentFault> CheckLevel(engine::ContentLibrary& content, engine::Engine& engine,
-                                     const std::string& path) {
+                                     const engine::LayerTable& layers, const std::string& path) {
     std::vector<ContentFault> faults;
     engine::LoadError error;
     const engine::SceneObject* root = content.LoadTemplate(engine, path, error);
     if (!root) return {FaultOf(error)};
-    const auto* level = root->GetComponent<tz::vesk::game::Level>();
-    if (!level) return faults;
+    if (!root->GetComponent<tz::vesk::game::Level>()) return faults;
     const std::string rootPointer = "/objects/0";
-    const engine::Spline* spline = root->GetComponentInChildren<engine::Spline>(true);
-    if (!spline) {
-        faults.push_back({path, rootPointer, "a level needs a spline for its road"});
+    const LevelLayout layout = ReadLevelLayout(*root, layers);
+    if (!layout.spline) {
+        faults.push_back({path, rootPointer, "a level needs a spline for its road (levelSpline)"});
         return faults;
     }
-    const float length = spline->Length();
-
-    std::vector<PlacedObject> placed;
+    const float length = layout.length;
     bool finishRow = false;
-    const engine::Transform& rootTransform = root->GetTransform();
-    for (std::size_t i = 0; i < rootTransform.ChildCount(); ++i) {
-        const engine::SceneObject& child = rootTransform.Child(i)->Owner();
-        const std::string pointer = rootPointer + "/children/" + std::to_string(i);
-        if (const auto* strip = child.GetComponent<::SplineStrip>()) {
-            const float from = FloatField(*strip, "_from", 0.0f);
-            const float to = FloatField(*strip, "_to", 0.0f);
-            const float offset = FloatField(*strip, "_offset", 0.0f);
-            const float half = FloatField(*strip, "_width", 0.0f) * 0.5f;
-            if (std::abs(offset) + half > kRoadHalfWidth + kSlack)
-                faults.push_back(
-                    {path, pointer,
-                     fmt::format("{} is off the road: it spans offsets {} to {}, the "
-                                 "road {} to {}",
-                                 child.Name(), Number(offset - half), Number(offset + half),
-                                 Number(-kRoadHalfWidth), Number(kRoadHalfWidth))});
-            if (from < -kSlack || to > length + kSlack || to <= from)
-                faults.push_back(
-                    {path, pointer,
-                     fmt::format("{} runs from {} to {}: expected a stretch within "
-                                 "the spline's {}",
-                                 child.Name(), Number(from), Number(to), Number(length))});
+    std::vector<const TrackItem*> placed;
+    for (const TrackItem& item : layout.items) {
+        auto fault = [&](std::string message) {
+            faults.push_back({path, item.pointer, std::move(message)});
+        };
+        const bool offRoad =
+            item.fromX < -kRoadHalfWidth - kSlack || item.toX > kRoadHalfWidth + kSlack;
+        if (!item.placed) {
+            if (offRoad) fault(OffRoad(item));
+            if (item.fromS < -kSlack || item.toS > length + kSlack || item.toS <= item.fromS)
+                fault(
+                    fmt::format("{} runs from {} to {}: expected a stretch within the spline's {}",
+                                item.name, Number(item.fromS), Number(item.toS), Number(length)));
             continue;
         }
-        const auto* placement = child.GetComponent<engine::SplinePlacement>();
-        if (!placement) continue;
-        const bool isFinish = !child.GetComponentsInChildren<::LevelEnd>(true).empty();
-        Footprint footprint;
-        CollectFootprint(child.GetTransform(), glm::mat4(1.0f), footprint);
-        if (footprint.empty) continue;
-        const float d = placement->Distance();
-        const float x = placement->Offset().x;
-        PlacedObject object{child.Name(),       pointer,
-                            d + footprint.minZ, d + footprint.maxZ,
-                            x + footprint.minX, x + footprint.maxX};
-        if (placement->GetSpline() != spline) {
-            faults.push_back(
-                {path, pointer, child.Name() + " is not placed along the level's spline"});
+        if (!item.onLevelSpline) {
+            fault(item.name + " is not placed along the level's spline");
             continue;
         }
-        if (object.fromX < -kRoadHalfWidth - kSlack || object.toX > kRoadHalfWidth + kSlack)
-            faults.push_back(
-                {path, pointer,
-                 fmt::format("{} is off the road: it spans offsets {} to {}, the road {} to {}",
-                             child.Name(), Number(object.fromX), Number(object.toX),
-                             Number(-kRoadHalfWidth), Number(kRoadHalfWidth))});
-        if (isFinish) {
+        if (offRoad) fault(OffRoad(item));
+        if (item.kind == TrackKind::Finish) {
             finishRow = true;
-            if (object.fromS < -kSlack || object.toS > length + kSlack)
-                faults.push_back(
-                    {path, pointer,
-                     fmt::format("the finish row spans {} to {} along the spline, "
-                                 "which is {} long: it cannot be reached whole",
-                                 Number(object.fromS), Number(object.toS), Number(length))});
-        } else if (d < 0.0f || d > length) {
-            faults.push_back({path, pointer,
-                              fmt::format("{} is at {} along a spline {} long", child.Name(),
-                                          Number(d), Number(length))});
+            if (item.fromS < -kSlack || item.toS > length + kSlack)
+                fault(
+                    fmt::format("the finish row spans {} to {} along the spline, which is {} "
+                                "long: it cannot be reached whole",
+                                Number(item.fromS), Number(item.toS), Number(length)));
+        } else if (item.distance < 0.0f || item.distance > length) {
+            fault(fmt::format("{} is at {} along a spline {} long", item.name,
+                              Number(item.distance), Number(length)));
         }
-        for (const PlacedObject& other : placed) {
-            const float alongOverlap =
-                std::min(other.toS, object.toS) - std::max(other.fromS, object.fromS);
-            const float acrossOverlap =
-                std::min(other.toX, object.toX) - std::max(other.fromX, object.fromX);
-            if (alongOverlap > kSlack && acrossOverlap > kSlack)
-                faults.push_back(
-                    {path, pointer,
-                     fmt::format("{} overlaps {} ({})", child.Name(), other.name, other.pointer)});
+        for (const TrackItem* other : placed) {
+            const float along = std::min(other->toS, item.toS) - std::max(other->fromS, item.fromS);
+            const float across =
+                std::min(other->toX, item.toX) - std::max(other->fromX, item.fromX);
+            if (along > kSlack && across > kSlack)
+                fault(fmt::format("{} overlaps {} ({})", item.name, other->name, other->pointer));
         }
-        placed.push_back(object);
+        placed.push_back(&item);
     }
     if (!finishRow)
         faults.push_back({path, rootPointer,
@@ -286,7 +182,7 @@ std::vector<ContentFault> CheckLevelDesign(const fs::path& contentDir,
     engine::ContentLibrary content(contentDir);
     content.SetLayerTable(&layers);
     auto engine = ScratchEngine();
-    return CheckLevel(content, *engine, levelPath);
+    return CheckLevel(content, *engine, layers, levelPath);
 }
 
 std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
@@ -360,7 +256,8 @@ std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
             // The levels the game plays live under templates/levels/; other documents with a
             // Level root (the road-builder scene's runner) are not finish-row runs.
             if (StartsWith(path, "templates/levels/") && IsLevelTemplate(content, *engine, path))
-                for (const ContentFault& fault : CheckLevel(content, *engine, path)) add(fault);
+                for (const ContentFault& fault : CheckLevel(content, *engine, layers, path))
+                    add(fault);
         } else {
             add({path, "",
                  "not a kind of file the game reads (expected build.json, layers.json, "

@@ -1,0 +1,528 @@
+#include "app/src/BotCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <deque>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+
+#include "app/src/GameRuntime.h"
+#include "app/src/LevelLayout.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Services.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/data/LayerTable.h"
+#include "engine/input/InputBackend.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/spline/SplineFollower.h"
+#include "game/flow/GameEvents.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/jelly/ColDetect.h"
+#include "game/jelly/Collectible.h"
+#include "game/jelly/HazardMotion.h"
+#include "game/runner/SimpleSplinePlayer.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kDelta = 1.0f / 60.0f;
+constexpr glm::ivec2 kScreen{1080, 1920};
+/// Where the finger goes down: the upper middle of the screen, clear of every button.
+constexpr glm::vec2 kPress{540.0f, 1400.0f};
+/// Offset units per pixel of a finger drag before the runner's own sensitivity factors.
+constexpr float kDragToOffset = 0.1f;
+/// A run that has not ended after this much game time is lost.
+constexpr float kGiveUpSeconds = 150.0f;
+
+/// Pointer events the bot decides on, delivered in the input phase of the next frame exactly
+/// as a device's or a script's would be.
+class BotInput final : public engine::InputBackend {
+public:
+    void Push(const engine::PointerEvent& event) { _queue.push_back(event); }
+    void CollectEvents(int /*frame*/, std::vector<engine::PointerEvent>& out) override {
+        out.insert(out.end(), _queue.begin(), _queue.end());
+        _queue.clear();
+    }
+    glm::ivec2 ScreenSize() const override { return kScreen; }
+
+private:
+    std::vector<engine::PointerEvent> _queue;
+};
+
+float FloatField(const engine::Component& component, std::string_view name, float fallback) {
+    const engine::FieldInfo* field = component.Type().FindField(name);
+    if (!field || !field->address || field->kind != engine::FieldKind::Float) return fallback;
+    return *static_cast<const float*>(field->address(const_cast<engine::Component&>(component)));
+}
+
+/// A hazard whose danger depends on when the jelly arrives: its motion and the part that bites.
+struct MovingHazard {
+    const TrackItem* item = nullptr;
+    const HazardMotion* motion = nullptr;
+    float period = 1.0f;
+    float amplitude = 0.0f;
+    glm::vec3 axis{0, 0, 1};
+    glm::vec3 armToHead{0.0f};  ///< the biting part's rest position seen from the pivot
+    float pivotX = 0.0f;        ///< the pivot's offset across the road
+    float halfWidth = 0.75f;    ///< half the biting part's width
+};
+
+/// Plans the sideways line over the coming stretch of road: a best path through a grid of
+/// stations (every half unit along the spline) and lanes (every quarter unit across), scored by
+/// what the jelly would run over at each cell.
+class Planner {
+public:
+    Planner(const LevelLayout& layout, std::vector<MovingHazard> moving, float speed,
+            float maxOffset)
+        : _layout(layout), _moving(std::move(moving)), _speed(speed), _maxOffset(maxOffset) {
+        for (const TrackItem& item : layout.items)
+            if (item.kind == TrackKind::Finish) _finish = std::min(_finish, item.fromS);
+    }
+
+    float FinishDistance() const { return _finish; }
+
+    /// The offset to steer for now, at distance `s`, running at offset `x` with weight `kg` and
+    /// `halfBody` the jelly's half width (as wide as it looks).
+    float Plan(float s, float x, int kg, float halfBody) {
+        const int lanes = kLanes;
+        const int stations = kStations;
+        // cost[station][lane]: lower is better.
+        std::vector<float> cost(static_cast<std::size_t>(stations * lanes), 0.0f);
+        for (int i = 0; i < stations; ++i) {
+            const float at = s + (i + 1) * kStep;
+            const float seconds = (at - s) / _speed;
+            for (int l = 0; l < lanes; ++l)
+                cost[static_cast<std::size_t>(i * lanes + l)] =
+                    CellCost(at, LaneX(l), halfBody, kg, seconds);
+        }
+        // Best path backwards: value[lane] of the rest of the horizon from station i.
+        std::vector<float> value(static_cast<std::size_t>(lanes), 0.0f);
+        std::vector<float> next(static_cast<std::size_t>(lanes), 0.0f);
+        std::vector<int> choice(static_cast<std::size_t>(stations * lanes), 0);
+        for (int i = stations - 1; i >= 0; --i) {
+            for (int l = 0; l < lanes; ++l) {
+                float best = std::numeric_limits<float>::max();
+                int bestLane = l;
+                for (int d = -kReach; d <= kReach; ++d) {
+                    const int to = l + d;
+                    if (to < 0 || to >= lanes) continue;
+                    // A small price for moving keeps the line calm where nothing matters.
+                    const float v = value[static_cast<std::size_t>(to)] + 0.01f * std::abs(d);
+                    if (v < best) {
+                        best = v;
+                        bestLane = to;
+                    }
+                }
+                next[static_cast<std::size_t>(l)] =
+                    cost[static_cast<std::size_t>(i * lanes + l)] + best;
+                choice[static_cast<std::size_t>(i * lanes + l)] = bestLane;
+            }
+            std::swap(value, next);
+        }
+        // From the lane nearest the jelly, the first step of the best path (a few stations
+        // ahead, since the runner's offset follows its target with a short lag).
+        int lane =
+            std::clamp(static_cast<int>(std::lround((x + _maxOffset) / kLaneWidth)), 0, lanes - 1);
+        float bestStart = std::numeric_limits<float>::max();
+        int startLane = lane;
+        for (int d = -kReach; d <= kReach; ++d) {
+            const int to = lane + d;
+            if (to < 0 || to >= lanes) continue;
+            if (value[static_cast<std::size_t>(to)] < bestStart) {
+                bestStart = value[static_cast<std::size_t>(to)];
+                startLane = to;
+            }
+        }
+        // value now holds station 0; walk the choices a little way to aim ahead.
+        lane = startLane;
+        for (int i = 0; i < kAim && i < stations - 1; ++i)
+            lane = choice[static_cast<std::size_t>(i * lanes + lane)];
+        return LaneX(lane);
+    }
+
+private:
+    static constexpr float kStep = 0.5f;
+    static constexpr float kLaneWidth = 0.25f;
+    static constexpr int kLanes = 25;
+    static constexpr int kStations = 70;
+    static constexpr int kReach = 2;
+    static constexpr int kAim = 2;
+
+    float LaneX(int lane) const { return -_maxOffset + lane * kLaneWidth; }
+
+    float CellCost(float at, float x, float halfBody, int kg, float seconds) const {
+        if (at >= _finish) return 0.0f;
+        float cost = 0.0f;
+        for (const TrackItem& item : _layout.items) {
+            if (at < item.fromS - halfBody || at > item.toS + halfBody) continue;
+            const bool under = x >= item.fromX && x <= item.toX;
+            const bool touches = x + halfBody > item.fromX && x - halfBody < item.toX;
+            switch (item.kind) {
+                case TrackKind::Growth:
+                    if (under && at >= item.fromS && at <= item.toS) cost -= 1.0f;
+                    break;
+                case TrackKind::Melt:
+                    if (under && at >= item.fromS && at <= item.toS) cost += 1.5f;
+                    break;
+                case TrackKind::Grinder:
+                case TrackKind::Flame:
+                    if (touches) cost += 400.0f;
+                    break;
+                case TrackKind::Press:
+                case TrackKind::Hammer:
+                    if (touches && !IsMoving(item)) cost += 400.0f;
+                    break;
+                case TrackKind::Diamond:
+                    if (touches) cost -= 6.0f;
+                    break;
+                case TrackKind::Enemy:
+                    if (touches) cost += item.weight <= kg ? -(8.0f + item.weight * 0.3f) : 2000.0f;
+                    break;
+                default:
+                    break;
+            }
+        }
+        for (const MovingHazard& hazard : _moving) {
+            const TrackItem& item = *hazard.item;
+            if (at < item.fromS - halfBody || at > item.toS + halfBody) continue;
+            if (HazardBites(hazard, x, halfBody, seconds)) cost += 400.0f;
+        }
+        return cost;
+    }
+
+    bool IsMoving(const TrackItem& item) const {
+        for (const MovingHazard& hazard : _moving)
+            if (hazard.item == &item) return true;
+        return false;
+    }
+
+    /// Whether the hazard can reach a jelly at offset `x` around `seconds` from now.
+    static bool HazardBites(const MovingHazard& hazard, float x, float halfBody, float seconds) {
+        const float now = hazard.motion->CyclePosition();
+        for (float dt = -0.25f; dt <= 0.25f; dt += 0.05f) {
+            float u = now + (seconds + dt) / hazard.period;
+            u -= std::floor(u);
+            if (hazard.item->kind == TrackKind::Press) {
+                // Dangerous from the start of the fall to well into the rise.
+                if (u < 0.55f && x + halfBody > hazard.item->fromX &&
+                    x - halfBody < hazard.item->toX)
+                    return true;
+                continue;
+            }
+            const float degrees = hazard.amplitude * std::sin(glm::two_pi<float>() * u);
+            const glm::vec3 head =
+                glm::angleAxis(glm::radians(degrees), hazard.axis) * hazard.armToHead;
+            if (head.y > -1.5f) continue;  // swung up high: passes over the jelly
+            const float headX = hazard.pivotX + head.x;
+            if (std::abs(headX - x) < hazard.halfWidth + halfBody) return true;
+        }
+        return false;
+    }
+
+    const LevelLayout& _layout;
+    std::vector<MovingHazard> _moving;
+    float _speed;
+    float _maxOffset;
+    float _finish = std::numeric_limits<float>::max();
+};
+
+/// The motion of the hammers and presses of the live level, matched to their layout entries.
+std::vector<MovingHazard> MovingHazards(const engine::SceneObject& levelRoot,
+                                        const LevelLayout& layout) {
+    std::vector<MovingHazard> result;
+    const engine::Transform& root = levelRoot.GetTransform();
+    for (std::size_t i = 0; i < root.ChildCount() && i < 10000; ++i) {
+        const engine::SceneObject& child = root.Child(i)->Owner();
+        const std::string pointer = "/objects/0/children/" + std::to_string(i);
+        const TrackItem* item = nullptr;
+        for (const TrackItem& candidate : layout.items)
+            if (candidate.pointer == pointer) item = &candidate;
+        if (!item || (item->kind != TrackKind::Hammer && item->kind != TrackKind::Press)) continue;
+        const HazardMotion* motion = child.GetComponentInChildren<HazardMotion>(true);
+        if (!motion) continue;
+        MovingHazard hazard;
+        hazard.item = item;
+        hazard.motion = motion;
+        hazard.period = std::max(0.05f, FloatField(*motion, "_period", 1.0f));
+        hazard.amplitude = FloatField(*motion, "_amplitude", 60.0f);
+        if (const engine::FieldInfo* field = motion->Type().FindField("_axis"))
+            hazard.axis =
+                *static_cast<const glm::vec3*>(field->address(const_cast<HazardMotion&>(*motion)));
+        if (glm::length(hazard.axis) > 0.0f) hazard.axis = glm::normalize(hazard.axis);
+        hazard.pivotX = (item->fromX + item->toX) * 0.5f;
+        // The biting part: the deepest child of the moving part (the hammer's head).
+        const engine::Transform& pivot = motion->GetTransform();
+        glm::vec3 deepest(0.0f);
+        for (const engine::Transform* part : pivot.Children())
+            if (part->LocalPosition().y < deepest.y) deepest = part->LocalPosition();
+        hazard.armToHead = deepest;
+        hazard.halfWidth = (item->toX - item->fromX) * 0.5f;
+        result.push_back(hazard);
+    }
+    return result;
+}
+
+struct Session {
+    HostOptions host;
+    fs::path dataDir;
+    std::unique_ptr<GameRuntime> runtime;
+    BotInput* input = nullptr;
+
+    explicit Session(const BotOptions& options, int levelIndex) {
+        dataDir = fs::temp_directory_path() /
+                  ("wobble-bot-" + std::to_string(::getpid()) + "-" + std::to_string(levelIndex));
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+        fs::create_directories(dataDir, ec);
+        host.headless = true;
+        host.contentDir = options.contentDir;
+        host.dataDir = dataDir;
+        host.seed = options.seed;
+        runtime = std::make_unique<GameRuntime>(host);
+    }
+    ~Session() {
+        runtime.reset();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+
+    bool Start(int levelIndex, std::string& error) {
+        if (!runtime->Prepare(error)) return false;
+        auto backend = std::make_unique<BotInput>();
+        input = backend.get();
+        runtime->Engine().GetSystem<engine::InputSystem>()->SetBackend(std::move(backend));
+        // The level a player would be on: the progress the game keeps in its preferences.
+        if (auto* prefs = engine::Services::Get<engine::PreferenceStore>())
+            prefs->SetInt(tz::vesk::game::LevelManager::CURRENT_LEVEL_KEY, levelIndex);
+        return runtime->LoadFirstScene(error);
+    }
+};
+
+const engine::LayerTable& Layers() {
+    static const engine::LayerTable none;
+    const auto* layers = engine::Services::Get<engine::LayerTable>();
+    return layers ? *layers : none;
+}
+
+/// Half the jelly's width across the road: its body's radius at its scale, with a little room.
+float HalfWidth(const ColDetect& jelly) {
+    const auto* body = jelly.Owner().GetComponentInChildren<engine::CapsuleCollider>(true);
+    if (!body) return 0.5f;
+    return body->Radius() * body->GetTransform().LossyScale().x + 0.1f;
+}
+
+bool PanelShown(const engine::Engine& engine, std::string_view path) {
+    const engine::SceneObject* panel = engine.FindObject(path);
+    return panel && panel->ActiveInHierarchy();
+}
+
+}  // namespace
+
+int CountLevels(const BotOptions& options, std::string& error) {
+    Session session(options, 0);
+    if (!session.Start(0, error)) return -1;
+    engine::Engine& engine = session.runtime->Engine();
+    for (int frame = 0; frame < 600; ++frame) {
+        if (auto* manager = engine.FindFirstObjectOfType<tz::vesk::game::LevelManager>())
+            return manager->TotalLevels();
+        engine.Tick(kDelta);
+    }
+    error = "the game scene has no level manager";
+    return -1;
+}
+
+BotRun PlayLevel(const BotOptions& options, int level) {
+    BotRun run;
+    run.level = level;
+    tz::vesk::game::GameEvents::Reset();
+    Session session(options, level - 1);
+    if (!session.Start(level - 1, run.error)) return run;
+    engine::Engine& engine = session.runtime->Engine();
+
+    // Wait for the level to be loaded and shown, as a player waits for the first screen.
+    tz::vesk::game::Level* current = nullptr;
+    for (int frame = 0; frame < 600 && !current; ++frame) {
+        engine.Tick(kDelta);
+        if (auto* manager = engine.FindFirstObjectOfType<tz::vesk::game::LevelManager>())
+            current = manager->CurrentLevel();
+    }
+    if (!current) {
+        run.error = "no level was loaded";
+        return run;
+    }
+    for (int frame = 0; frame < 10; ++frame) engine.Tick(kDelta);
+    const engine::SceneObject& levelRoot = current->Owner();
+    const LevelLayout layout = ReadLevelLayout(levelRoot, Layers());
+    engine::SplineFollower* follower = current->playerFollower.Get();
+    auto* runner = follower ? follower->Owner().GetComponent<SimpleSplinePlayer>() : nullptr;
+    auto* jelly = engine.FindFirstObjectOfType<ColDetect>();
+    if (!layout.spline || !runner || !jelly) {
+        run.error = "the level has no runner on a spline";
+        return run;
+    }
+    const float maxOffset = FloatField(*runner, "_maxLateralOffset", 3.0f);
+    const float pixelsPerUnit =
+        1.0f / (kDragToOffset * FloatField(*runner, "_swipeSensitivity", 1) *
+                FloatField(*runner, "_lateralSpeed", 1));
+    Planner planner(layout, MovingHazards(levelRoot, layout), runner->GetForwardSpeed(),
+                    maxOffset - 0.25f);
+    const int totalDiamonds =
+        static_cast<int>(levelRoot.GetComponentsInChildren<Collectible>(true).size());
+
+    // The press that starts the run; the finger stays down and drags from then on.
+    glm::vec2 finger = kPress;
+    session.input->Push(engine::PointerEvent::Finger(engine::PointerPhase::Down, 0, finger));
+    float commanded = 0.0f;  // where our drags have put the runner's target
+    bool reachedFinish = false;
+    const int maxFrames = static_cast<int>(kGiveUpSeconds / kDelta);
+    int frame = 0;
+    for (; frame < maxFrames; ++frame) {
+        engine.Tick(kDelta);
+        const float s = follower->Distance();
+        const float x = follower->MotionOffset().x;
+        if (!reachedFinish && s >= planner.FinishDistance()) {
+            reachedFinish = true;
+            run.kgAtFinish = jelly->Level();
+        }
+        if (frame % 4 == 0) run.line.emplace_back(s, x);
+        if (PanelShown(engine, "PanelsCanvas/SuccessPanel")) {
+            run.success = true;
+            break;
+        }
+        if (PanelShown(engine, "PanelsCanvas/FailPanel")) break;
+        if (options.policy == BotPolicy::Straight || frame % 3 != 0) continue;
+        const float target = std::clamp(planner.Plan(s, x, jelly->Level(), HalfWidth(*jelly)),
+                                        -maxOffset, maxOffset);
+        const float pixels = (target - commanded) * pixelsPerUnit;
+        if (std::abs(pixels) < 0.5f) continue;
+        finger.x += pixels;
+        commanded = target;
+        session.input->Push(engine::PointerEvent::Finger(engine::PointerPhase::Move, 0, finger));
+    }
+    run.seconds = static_cast<float>(frame) * kDelta;
+    run.multiplier = jelly->Multiplier();
+    if (!reachedFinish) run.kgAtFinish = jelly->Level();
+    int left = 0;
+    for (const Collectible* diamond : engine.FindObjectsOfType<Collectible>(true))
+        if (!diamond->IsCollected()) ++left;
+    run.diamonds = std::max(0, totalDiamonds - left);
+    session.runtime->Shutdown();
+    tz::vesk::game::GameEvents::Reset();
+    return run;
+}
+
+namespace {
+
+/// "1,3,5-7" (1-based level numbers) into a list; false on anything else.
+bool ParseLevelList(const std::string& text, std::vector<int>& levels) {
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        const std::size_t dash = part.find('-');
+        auto number = [](const std::string& t, int& out) {
+            auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+            return ec == std::errc{} && ptr == t.data() + t.size() && out >= 1;
+        };
+        int from = 0, to = 0;
+        if (dash == std::string::npos) {
+            if (!number(part, from)) return false;
+            to = from;
+        } else if (!number(part.substr(0, dash), from) || !number(part.substr(dash + 1), to) ||
+                   to < from || to - from > 10000) {
+            return false;
+        }
+        for (int level = from; level <= to; ++level) levels.push_back(level);
+        at = comma + 1;
+    }
+    return !levels.empty();
+}
+
+}  // namespace
+
+int RunBot(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    BotOptions options;
+    std::vector<int> levels;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size() && !args[i + 1].empty();
+        if (arg == "--levels" && hasValue) {
+            if (!ParseLevelList(args[++i], levels)) {
+                std::fprintf(err,
+                             "wobble bot: --levels expects numbers from 1 and ranges "
+                             "(1,3,5-7), not '%s'\n",
+                             args[i].c_str());
+                return 2;
+            }
+        } else if (arg == "--seed" && hasValue) {
+            const std::string& text = args[++i];
+            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), options.seed);
+            if (ec != std::errc{} || ptr != text.data() + text.size()) {
+                std::fprintf(err, "wobble bot: --seed expects a whole number, not '%s'\n",
+                             text.c_str());
+                return 2;
+            }
+        } else if (arg == "--content" && hasValue) {
+            options.contentDir = args[++i];
+        } else if (arg == "--policy" && hasValue) {
+            const std::string& text = args[++i];
+            if (text == "lookahead")
+                options.policy = BotPolicy::Lookahead;
+            else if (text == "straight")
+                options.policy = BotPolicy::Straight;
+            else {
+                std::fprintf(err, "wobble bot: --policy expects lookahead or straight, not '%s'\n",
+                             text.c_str());
+                return 2;
+            }
+        } else {
+            std::fprintf(err, "wobble bot: unknown option or missing value '%s'\n", arg.c_str());
+            return 2;
+        }
+    }
+    // The game's log is not the bot's output.
+    struct Quiet {
+        engine::LogSink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+        ~Quiet() { engine::Log::SetSink(std::move(previous)); }
+    } quiet;
+    std::string error;
+    const int count = CountLevels(options, error);
+    if (count < 0) {
+        std::fprintf(err, "wobble bot: %s\n", error.c_str());
+        return 2;
+    }
+    if (levels.empty())
+        for (int level = 1; level <= count; ++level) levels.push_back(level);
+    bool allWon = true;
+    for (const int level : levels) {
+        if (level > count) {
+            std::fprintf(err, "wobble bot: there are %d levels, not %d\n", count, level);
+            return 2;
+        }
+        const BotRun run = PlayLevel(options, level);
+        if (!run.error.empty()) {
+            std::fprintf(err, "wobble bot: level %d: %s\n", level, run.error.c_str());
+            return 2;
+        }
+        allWon = allWon && run.success;
+        std::fprintf(out, "%d\t%s\t%d\t%.2f\t%d\t%d\n", run.level, run.success ? "success" : "fail",
+                     run.multiplier, run.seconds, run.kgAtFinish, run.diamonds);
+        std::fflush(out);
+    }
+    return allWon ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+// `wobble bot`: plays levels headless with generated pointer input, the way a player's drags
+// reach the game, steering by a look-ahead over the level's track objects.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class BotPolicy { Lookahead, Straight };
+
+struct BotOptions {
+    std::filesystem::path contentDir;  ///< empty: the content folder the build knows
+    std::uint64_t seed = 1;
+    BotPolicy policy = BotPolicy::Lookahead;
+};
+
+/// How one level went.
+struct BotRun {
+    int level = 0;  ///< 1-based
+    bool success = false;
+    int multiplier = 0;
+    float seconds = 0.0f;  ///< game time from the first press to the end of the run
+    int kgAtFinish = 0;    ///< weight on entering the finish row (at the end when never reached)
+    int diamonds = 0;
+    /// The line the jelly ran: (distance along the spline, sideways offset), every few frames.
+    std::vector<std::pair<float, float>> line;
+    std::string error;  ///< set when the level could not be played at all
+};
+
+/// The number of levels the game scene lists; -1 with `error` when the content cannot load.
+int CountLevels(const BotOptions& options, std::string& error);
+
+/// Plays level `level` (1-based) from its first press to its result.
+BotRun PlayLevel(const BotOptions& options, int level);
+
+/// The command: `args` are what follows "bot". One line per level on `out`:
+/// "level TAB success|fail TAB multiplier TAB seconds TAB kg TAB diamonds". Returns 0 when every
+/// level is won, 1 when one is lost, 2 for a bad command line or content.
+int RunBot(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+}  // namespace app

@@ -1,0 +1,46 @@
+// What stands where on a level: its track objects and stretches in road coordinates (distance
+// along the spline, offset across it), read from a level's object tree. The validator checks
+// these against the design rules; the bot plans its line over them; the map draws them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+class Spline;
+class LayerTable;
+}  // namespace engine
+
+namespace app {
+
+enum class TrackKind { Growth, Melt, Grinder, Hammer, Press, Flame, Diamond, Enemy, Finish, Other };
+
+const char* TrackKindName(TrackKind kind);
+
+/// One placed object or stretch. `along` is the distance range on the spline, `across` the
+/// offset range (+ right when running); for an object, the extent of its colliders at rest.
+struct TrackItem {
+    TrackKind kind = TrackKind::Other;
+    std::string name;
+    std::string pointer;  ///< the JSON pointer of its entry in the level file
+    bool placed = false;  ///< placed with a SplinePlacement (a stretch is laid by a SplineStrip)
+    bool onLevelSpline = true;
+    float distance = 0.0f;  ///< the placement's distance (a stretch: its start)
+    float fromS = 0.0f, toS = 0.0f;
+    float fromX = 0.0f, toX = 0.0f;
+    int weight = 0;  ///< an enemy's Kg
+};
+
+struct LevelLayout {
+    const engine::Spline* spline = nullptr;
+    float length = 0.0f;
+    std::vector<TrackItem> items;  ///< in the order of the level root's children
+};
+
+/// Reads the layout of a level root (a template or a live copy): each child of the root is one
+/// entry of the file's `/objects/0/children`. The spline is the Level's `levelSpline`; `layers`
+/// tells growth (layer "Positive") from melt ("Negative") stretches.
+LevelLayout ReadLevelLayout(const engine::SceneObject& levelRoot, const engine::LayerTable& layers);
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#include "app/src/BotCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+struct Line {
+    int level = 0;
+    std::string outcome;
+    int multiplier = 0;
+    float seconds = 0;
+    int kg = 0;
+    int diamonds = 0;
+};
+
+struct BotResult {
+    int code = 0;
+    std::vector<Line> lines;
+    std::string err;
+};
+
+std::string ReadAll(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    return text;
+}
+
+BotResult Bot(const std::vector<std::string>& args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    BotResult result;
+    result.code = RunBot(args, out, err);
+    std::istringstream in(ReadAll(out));
+    result.err = ReadAll(err);
+    std::fclose(out);
+    std::fclose(err);
+    for (std::string text; std::getline(in, text);) {
+        std::istringstream fields(text);
+        Line line;
+        std::string field;
+        std::vector<std::string> parts;
+        while (std::getline(fields, field, '\t')) parts.push_back(field);
+        EXPECT_EQ(parts.size(), 6u) << text;
+        if (parts.size() != 6) continue;
+        line.level = std::stoi(parts[0]);
+        line.outcome = parts[1];
+        line.multiplier = std::stoi(parts[2]);
+        line.seconds = std::stof(parts[3]);
+        line.kg = std::stoi(parts[4]);
+        line.diamonds = std::stoi(parts[5]);
+        result.lines.push_back(line);
+    }
+    return result;
+}
+
+// The shipped levels are the bot's to win: a level nobody can finish fails here.
+TEST(Bot, WinsEveryShippedLevelWithOneLinePerLevel) {
+    const BotResult result = Bot({});
+    EXPECT_EQ(result.code, 0) << result.err;
+    ASSERT_GE(result.lines.size(), 3u);
+    for (std::size_t i = 0; i < result.lines.size(); ++i) {
+        const Line& line = result.lines[i];
+        EXPECT_EQ(line.level, static_cast<int>(i) + 1);
+        EXPECT_EQ(line.outcome, "success") << "level " << line.level;
+        EXPECT_GE(line.multiplier, 1) << "level " << line.level;
+        EXPECT_GT(line.seconds, 0.0f);
+        EXPECT_GT(line.kg, 0);
+    }
+}
+
+TEST(Bot, RunningStraightLosesAndExits1) {
+    const BotResult result = Bot({"--levels", "1", "--policy", "straight"});
+    EXPECT_EQ(result.code, 1);
+    ASSERT_EQ(result.lines.size(), 1u);
+    EXPECT_EQ(result.lines[0].outcome, "fail");
+}
+
+TEST(Bot, BadCommandLinesAreRefusedWithExit2) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--levels", "0"},
+                                                 {"--levels", "2-1"},
+                                                 {"--levels", "999"},
+                                                 {"--policy", "wild"},
+                                                 {"--seed", "x"},
+                                                 {"--frobnicate"},
+                                                 {"--content", "/nowhere"}}) {
+        const BotResult result = Bot(args);
+        EXPECT_EQ(result.code, 2) << args[0];
+        EXPECT_TRUE(result.lines.empty());
+        EXPECT_NE(result.err, "");
+    }
+}
+
+}  // namespace
+}  // namespace app
