@@ -59,10 +59,10 @@ void ToggleSettings::OnStart() {
     _uiManager = GetEngine().FindFirstObjectOfType<tz::vesk::game::UiManager>();
     SettingsControl();
     // The music choice is stored like the others; applying it here keeps it across launches.
-    if (tz::vesk::game::ReadPreference(MUSIC_KEY) != 0)
-        OpenMusic();
-    else
-        CloseMusic();
+    const bool musicOff = tz::vesk::game::ReadPreference(MUSIC_KEY) != 0;
+    Mute(audioSource, musicOff);
+    Show(CloseMusicButton, musicOff);
+    Show(OpenMusicButton, !musicOff);
     const engine::Application* application = engine::Services::Get<engine::Application>();
     if (engine::Text* label = versionNumber.Get())
         tz::vesk::game::SetUiText(*label,
