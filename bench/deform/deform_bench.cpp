@@ -5,9 +5,12 @@
 //
 // `us_main_thread` is the main thread's own CPU time for the dent (CLOCK_THREAD_CPUTIME_ID around
 // the post and around the commit). In a frame the worker computes while the main thread does
-// the rest of its frame; the benchmark stands for that rest by waiting for the worker outside
-// the measured spans. BM_DentWorkerBlocking commits at once instead, so the main thread also pays
-// for going to sleep and waking; its CPU time is the main thread's alone as well.
+// the rest of its frame (animation, late update, drawing), outside the measured spans:
+//  - BM_DentWorker stands for that rest by staying busy (polling the worker), as a frame does;
+//  - BM_DentWorkerAsleep sleeps instead, so other programs on the machine may take the core and
+//    its caches meanwhile, and the commit then meets cold memory;
+//  - BM_DentWorkerBlocking commits at once after posting, so the main thread also pays for going
+//    to sleep in the commit and waking.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -67,7 +70,7 @@ double ThreadCpuMicroseconds() {
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
 }
 
-enum class Mode { MainThread, Worker, WorkerBlocking };
+enum class Mode { MainThread, Worker, WorkerAsleep, WorkerBlocking };
 
 void RunDents(benchmark::State& state, Mode mode) {
     DentScene scene(mode != Mode::MainThread);
@@ -76,11 +79,17 @@ void RunDents(benchmark::State& state, Mode mode) {
     double postTime = 0.0;
     for (auto _ : state) {
         const glm::vec3& point = scene.points[i++ % scene.points.size()];
-        if (mode == Mode::Worker) {
+        if (mode == Mode::Worker || mode == Mode::WorkerAsleep) {
             const double start = ThreadCpuMicroseconds();
             scene.surface->DentAt(point);
             const double posted = ThreadCpuMicroseconds();
-            scene.deform->WaitIdle();  // the rest of the frame
+            // The rest of the frame.
+            if (mode == Mode::Worker) {
+                while (!scene.deform->IsIdle()) {
+                }
+            } else {
+                scene.deform->WaitIdle();
+            }
             const double applying = ThreadCpuMicroseconds();
             scene.deform->CommitNow();
             const double end = ThreadCpuMicroseconds();
@@ -106,6 +115,9 @@ void BM_DentMainThread(benchmark::State& state) {
 void BM_DentWorker(benchmark::State& state) {
     RunDents(state, Mode::Worker);
 }
+void BM_DentWorkerAsleep(benchmark::State& state) {
+    RunDents(state, Mode::WorkerAsleep);
+}
 void BM_DentWorkerBlocking(benchmark::State& state) {
     RunDents(state, Mode::WorkerBlocking);
 }
@@ -114,6 +126,10 @@ void BM_DentWorkerBlocking(benchmark::State& state) {
 
 BENCHMARK(BM_DentMainThread)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_DentWorker)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_DentWorkerAsleep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK(BM_DentWorkerBlocking)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

@@ -54,6 +54,11 @@ void DeformSystem::WaitIdle() {
     _stats.finished = _finished;
 }
 
+bool DeformSystem::IsIdle() {
+    std::lock_guard lock(_mutex);
+    return _queue.empty() && !_running;
+}
+
 void DeformSystem::WorkerLoop() {
     std::unique_lock lock(_mutex);
     for (;;) {

@@ -69,6 +69,8 @@ public:
     void Post(std::shared_ptr<DeformJob> job);
     /// Blocks until every posted job has run.
     void WaitIdle();
+    /// Every posted job has run (does not block).
+    bool IsIdle();
     /// `surface` has results to apply at the end of this frame.
     void RequestCommit(InteractiveSurface& surface);
     /// Waits for the worker and applies every waiting result now (what the end of the frame

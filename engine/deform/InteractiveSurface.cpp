@@ -56,11 +56,17 @@ void InteractiveSurface::SetGrid(glm::vec2 size, int cellsX, int cellsZ) {
     _cellsZ = cellsZ;
 }
 
+namespace {
+const std::vector<glm::vec3> NONE;
+}
+
 const std::vector<glm::vec3>& InteractiveSurface::Positions() const {
-    return _applied;
+    const DynamicMesh* mesh = _mesh.Get();
+    return mesh ? mesh->Positions() : NONE;
 }
 const std::vector<glm::vec3>& InteractiveSurface::Normals() const {
-    return _appliedNormals;
+    const DynamicMesh* mesh = _mesh.Get();
+    return mesh ? mesh->Normals() : NONE;
 }
 const std::vector<std::uint32_t>& InteractiveSurface::Indices() const {
     static const std::vector<std::uint32_t> none;
@@ -76,12 +82,10 @@ void InteractiveSurface::EnsureMesh() {
     std::shared_ptr<const SurfaceGeometry> geometry = MakeGridGeometry(
         _size, std::clamp(_cellsX, 1, 2048), std::clamp(_cellsZ, 1, 2048), _height);
     _state = std::make_shared<SurfaceState>(geometry);
-    _applied = geometry->basePositions;
-    _appliedNormals = geometry->baseNormals;
-
     DynamicMesh* mesh = Owner().GetComponent<DynamicMesh>();
     if (!mesh) mesh = Owner().AddComponent<DynamicMesh>();
-    mesh->SetMesh(_applied, _appliedNormals, geometry->uvs, geometry->indices);
+    mesh->SetMesh(geometry->basePositions, geometry->baseNormals, geometry->uvs, geometry->indices);
+    _mesh = mesh;
     if (auto* renderer = Owner().GetComponent<MeshRenderer>()) {
         Bounds bounds = mesh->LocalBounds();
         // Room for the deepest dent, so culling never drops a dented surface.
@@ -144,13 +148,9 @@ void InteractiveSurface::Commit() {
     SurfaceState& state = *_state;
     if (!state.taken) {
         const std::vector<std::uint32_t>& indices = state.outIndices;
-        for (std::size_t k = 0; k < indices.size(); ++k) {
-            _applied[indices[k]] = state.outPositions[k];
-            _appliedNormals[indices[k]] = state.outNormals[k];
-        }
         _deepest = state.deepest;
         if (!indices.empty()) {
-            if (auto* mesh = Owner().GetComponent<DynamicMesh>())
+            if (DynamicMesh* mesh = _mesh.Get())
                 mesh->UpdateVertices(indices, state.outPositions, state.outNormals);
             if (auto* refresher = Owner().GetComponent<MeshColliderRefresher>())
                 refresher->Refresh(indices, state.outPositions);

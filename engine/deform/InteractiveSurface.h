@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/deform/DentMath.h"
 
@@ -14,6 +15,7 @@ namespace engine {
 
 class RaycastReporter;
 class DeformJob;
+class DynamicMesh;
 
 /// A grid mesh of `_cellsX` × `_cellsZ` cells over `_size` (local x/z, centred, facing +y), made
 /// when the surface starts and drawn through a DynamicMesh on its object (added if missing; a
@@ -49,7 +51,8 @@ public:
 
     /// The deepest applied displacement, in local units.
     float Deepest() const { return _deepest; }
-    /// Applied positions and normals, local space (empty before start).
+    /// Applied positions and normals, local space: those of the surface's DynamicMesh (empty
+    /// before start, or once that mesh was removed).
     const std::vector<glm::vec3>& Positions() const;
     const std::vector<glm::vec3>& Normals() const;
     const std::vector<std::uint32_t>& Indices() const;
@@ -84,8 +87,7 @@ private:
     // Run-time state.
     std::shared_ptr<SurfaceState> _state;  ///< shared with the jobs
     std::shared_ptr<DeformJob> _lastPosted;
-    std::vector<glm::vec3> _applied;  ///< positions as of the last commit
-    std::vector<glm::vec3> _appliedNormals;
+    Ref<DynamicMesh> _mesh;  ///< holds the applied positions and normals
     float _deepest = 0.0f;
     int _dents = 0;
     bool _pending = false;  ///< work posted since the last commit
