@@ -162,6 +162,12 @@ bool GameRuntime::Prepare(std::string& error) {
         _engine->AddSystem(
             std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
     }
+    // After the audio system: the pause under an ad hears of the window coming back after the
+    // audio system resumes the device, and pauses it again.
+    auto& pump = _engine->AddSystem(std::make_unique<engine::ServicePump>());
+    pump.Add(*_serviceCalls);
+    pump.Add(*_adSimulation);
+    _engine->AddSystem(std::make_unique<AdPause>(*_adSimulation));
 
     _content = std::make_unique<engine::ContentLibrary>(_contentDir);
     _content->SetLayerTable(_layers.get());
@@ -228,11 +234,6 @@ bool GameRuntime::PrepareAdsAndStartUpServices(std::string& error) {
     engine::Services::Provide<engine::AdMediation>(_adMediation.get());
     engine::Services::Provide<engine::AdNetwork>(_adNetwork.get());
     engine::Services::Provide<engine::SocialSdk>(_social.get());
-
-    auto& pump = _engine->AddSystem(std::make_unique<engine::ServicePump>());
-    pump.Add(*_serviceCalls);
-    pump.Add(*_adSimulation);
-    _engine->AddSystem(std::make_unique<AdPause>(*_adSimulation));
     return true;
 }
 

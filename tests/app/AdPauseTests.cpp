@@ -13,6 +13,17 @@
 namespace app {
 namespace {
 
+/// Remembers whether it was last told to pause.
+class PauseRecordingAudio final : public engine::AudioBackend {
+public:
+    engine::VoiceId StartVoice(const engine::VoiceRequest&) override { return 1; }
+    void StopVoice(engine::VoiceId) override {}
+    void SetVoiceVolume(engine::VoiceId, float) override {}
+    bool IsVoicePlaying(engine::VoiceId) const override { return false; }
+    void SetPaused(bool on) override { paused = on; }
+    bool paused = false;
+};
+
 TEST(AdPauseTest, TheGameStopsUnderAnAdAndResumesAtTheSpeedItHad) {
     for (const float before : {1.0f, 0.0f, 0.5f}) {
         SCOPED_TRACE(before);
@@ -36,6 +47,27 @@ TEST(AdPauseTest, TheGameStopsUnderAnAdAndResumesAtTheSpeedItHad) {
         EXPECT_EQ(engine.GetTime().timeScale, before);
         engine.DestroyAllNow();
     }
+}
+
+TEST(AdPauseTest, AudioStaysPausedUnderAnAdWhenTheWindowComesBack) {
+    engine::Engine engine;
+    engine::AdSimulation simulation({}, 1);
+    simulation.SetAutomaticViewer(false);
+    auto audio = std::make_unique<PauseRecordingAudio>();
+    PauseRecordingAudio& device = *audio;
+    engine.AddSystem(std::make_unique<engine::AudioSystem>(std::move(audio)));
+    engine.AddSystem(std::make_unique<AdPause>(simulation));
+
+    ASSERT_TRUE(simulation.Present({}, {}, {}));
+    engine.Tick(0.1f);
+    EXPECT_TRUE(device.paused);
+    engine.NotifyApplicationPause(true);
+    engine.NotifyApplicationPause(false);  // the audio system resumes the device, then...
+    EXPECT_TRUE(device.paused);            // ...the ad keeps it quiet
+    simulation.Close();
+    engine.Tick(0.1f);
+    EXPECT_FALSE(device.paused);
+    engine.DestroyAllNow();
 }
 
 }  // namespace

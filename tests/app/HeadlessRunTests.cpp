@@ -538,5 +538,23 @@ TEST_F(HeadlessRun, FailedInterstitialLoadsAreRetriedAfterTheDoublingDelayOnGame
         << output;
 }
 
+TEST_F(HeadlessRun, TheStartUpSceneWritesItsFramedLinesInOrderAndLoadsTheGameSceneOnce) {
+    HostOptions options = Frames(30, "");
+    options.traceChannels = engine::Trace::Bit(engine::TraceChannel::Scene);
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    const std::string head = "[Class: VESK_ATTAuth_Manager] [Method: ";
+    const std::vector<std::string> expected = {
+        head + "OnStart] | MESSAGE : The platform is not iOS. | SocialSdk.Init called...",
+        head + "InitializeSocialSdk] | SocialSdk.IsInitialized : False",
+        head + "InitializeSocialSdk] | Calling SocialSdk.Init...",
+        head + "InitCallback] | SocialSdk.IsInitialized : True",
+        head + "InitCallback] | ActivateSocialSdk called...",
+        head + "ActivateSocialSdk] | Calling SocialSdk.ActivateApp...",
+    };
+    EXPECT_EQ(LinesWith(head), expected) << output;
+    EXPECT_EQ(LinesWith("\tinfo\t- - - - - - - - - - - - - - -").size(), expected.size());
+    EXPECT_EQ(LinesWith("trace\tscene: load scene 1 ").size(), 1u) << output;
+}
+
 }  // namespace
 }  // namespace app
