@@ -155,9 +155,16 @@ bool AdOverlay::Press(float x, float y) {
         if (layout.closeButton.Contains(x, y)) _simulation.Close();
         return true;  // nothing under a full-screen ad can be pressed
     }
-    for (const auto& banner : _simulation.VisibleBanners())
-        if (banner.position == engine::BannerPosition::BottomCenter && layout.banner.Contains(x, y))
-            return true;
+    for (const auto& banner : _simulation.VisibleBanners()) {
+        if (banner.position != engine::BannerPosition::BottomCenter ||
+            !layout.banner.Contains(x, y))
+            continue;
+        if (!banner.networkName.empty()) {
+            const std::string adUnitId = banner.adUnitId;  // the click may change the list
+            _simulation.ClickBanner(adUnitId);
+        }
+        return true;
+    }
     return false;
 }
 

@@ -61,6 +61,9 @@ public:
     /// Banners the player can see, in the order they were shown.
     const std::vector<BannerStrip>& VisibleBanners() const { return _banners; }
     void SetBannerVisible(const BannerStrip& banner, bool visible);
+    /// The player pressed the banner of `adUnitId`; the back end that shows it raises its click.
+    void ClickBanner(const std::string& adUnitId) { OnBannerClicked.Raise(adUnitId); }
+    SdkEvent<std::string> OnBannerClicked;
 
     struct FullscreenAd {
         AdKind kind = AdKind::Interstitial;

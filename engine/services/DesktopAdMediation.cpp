@@ -12,6 +12,18 @@ constexpr const char* kSdkVersion = "1.0.0-simulated";
 
 }  // namespace
 
+DesktopAdMediation::DesktopAdMediation(AdSimulation& simulation) : _sim(simulation) {
+    _clickToken = _sim.OnBannerClicked.Add([this](const std::string& adUnitId) {
+        auto it = _banners.find(adUnitId);
+        if (it != _banners.end() && it->second.visible && it->second.filled)
+            Banner.OnAdClicked.Raise(adUnitId, InfoFor(adUnitId));
+    });
+}
+
+DesktopAdMediation::~DesktopAdMediation() {
+    _sim.OnBannerClicked.Remove(_clickToken);
+}
+
 AdInfo DesktopAdMediation::InfoFor(const std::string& adUnitId) const {
     return {adUnitId, _sim.Settings().networkName, 0.0};
 }

@@ -16,7 +16,10 @@ namespace engine {
 /// Advance, never from inside a call. The mediation debugger is a log line per ad kind.
 class DesktopAdMediation final : public AdMediation {
 public:
-    explicit DesktopAdMediation(AdSimulation& simulation) : _sim(simulation) {}
+    explicit DesktopAdMediation(AdSimulation& simulation);
+    ~DesktopAdMediation() override;
+    DesktopAdMediation(const DesktopAdMediation&) = delete;
+    DesktopAdMediation& operator=(const DesktopAdMediation&) = delete;
 
     void InitializeSdk() override;
     bool IsInitialized() const override { return _initialized; }
@@ -67,6 +70,7 @@ private:
     AdInfo InfoFor(const std::string& adUnitId) const;
 
     AdSimulation& _sim;
+    SdkEvent<std::string>::Token _clickToken = 0;
     bool _initialized = false;
     bool _initializing = false;
     const TrackingConsent* _consent = nullptr;

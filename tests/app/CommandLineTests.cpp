@@ -2,6 +2,7 @@
 
 #include "app/src/HostOptions.h"
 #include "engine/core/Trace.h"
+#include "engine/services/TrackingConsent.h"
 
 namespace app {
 namespace {
@@ -38,6 +39,25 @@ TEST(CommandLine, TraceTakesChannelListsAndRepeats) {
     EXPECT_EQ(o.traceChannels, engine::Trace::ALL);
 }
 
+TEST(CommandLine, ReadsTheAdsOptionsAndThePlatform) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(
+        {"--ads-report", "--ads-config", "ads.json", "--platform", "ios:14.5"}, o, error))
+        << error;
+    EXPECT_TRUE(o.adsReport);
+    EXPECT_EQ(o.adsConfigFile, "ads.json");
+    EXPECT_EQ(o.platform, "ios:14.5");
+    engine::Platform platform;
+    ASSERT_TRUE(ParsePlatform(o.platform, platform));
+    EXPECT_TRUE(platform.IsIOS());
+    EXPECT_EQ(platform.osVersion, (engine::Version{14, 5}));
+    ASSERT_TRUE(ParsePlatform("android", platform));
+    EXPECT_TRUE(platform.IsAndroid());
+    ASSERT_TRUE(ParsePlatform("", platform));
+    EXPECT_EQ(platform.os, engine::PlatformOs::Desktop);
+}
+
 TEST(CommandLine, DefaultsAreSixHundredFramesAtSixtyPerSecond) {
     HostOptions o;
     std::string error;
@@ -63,6 +83,13 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
          "--trace bus,sound: unknown channel 'sound' (expected all or a comma-separated list of "
          "bus, audio, haptics, analytics, scene, ui, ads)"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--ads-config", ""}, "--ads-config needs a non-empty value"},
+        {{"--platform", "ios"},
+         "--platform expects desktop, android or ios:VERSION (ios:17.2), not 'ios'"},
+        {{"--platform", "ios:17.x"},
+         "--platform expects desktop, android or ios:VERSION (ios:17.2), not 'ios:17.x'"},
+        {{"--platform", "windows"},
+         "--platform expects desktop, android or ios:VERSION (ios:17.2), not 'windows'"},
         {{"--scene", ""}, "--scene needs a non-empty value"},
         {{"--data-dir", ""}, "--data-dir needs a non-empty value"},
         {{"--content", ""}, "--content needs a non-empty value"},

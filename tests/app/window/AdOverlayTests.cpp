@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -94,7 +95,10 @@ TEST_F(AdOverlayTest, TheBannerStripSitsAtTheBottomOfTheSafeAreaAndKeepsItsPress
     const float inStrip = layout.banner.y + layout.banner.height / 2;
     EXPECT_FALSE(overlay.Press(270.0f, inStrip));  // no banner shown: the game's press
     simulation.SetBannerVisible({"unit", engine::BannerPosition::BottomCenter, {}, "Net"}, true);
+    std::vector<std::string> clicks;
+    simulation.OnBannerClicked.Add([&clicks](const std::string& unit) { clicks.push_back(unit); });
     EXPECT_TRUE(overlay.Press(270.0f, inStrip));
+    EXPECT_EQ(clicks, std::vector<std::string>{"unit"});
     EXPECT_FALSE(overlay.Press(270.0f, layout.banner.y - 2.0f));
     EXPECT_FALSE(overlay.Blocking());
 }

@@ -41,6 +41,7 @@ private:
         e.OnAdRevenuePaid.Add([this, kind](const std::string&, const AdInfo& info) {
             lines.push_back(kind + " revenue " + std::to_string(info.revenue));
         });
+        e.OnAdClicked.Add(Line(kind + " clicked"));
     }
     void Watch(const std::string& kind, FullscreenAdEvents& e) {
         e.OnAdLoaded.Add(Line(kind + " loaded"));
@@ -170,6 +171,8 @@ TEST_F(DesktopAdMediationTest, AShownBannerIsOnScreenAndPaidPerLoad) {
     Run(0.5f);
     EXPECT_EQ(sim.VisibleBanners()[0].networkName, "SimulatedNetwork");
     EXPECT_EQ(events.lines, (std::vector<std::string>{"banner loaded", "banner revenue 0.001000"}));
+    sim.ClickBanner("banner");
+    EXPECT_EQ(events.lines.back(), "banner clicked");
     Run(30.5f);  // refreshed once
     EXPECT_EQ(sim.Report().Of(AdKind::Banner).shows, 2);
     sdk.HideBanner("banner");
