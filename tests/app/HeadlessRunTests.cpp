@@ -556,5 +556,39 @@ TEST_F(HeadlessRun, TheStartUpSceneWritesItsFramedLinesInOrderAndLoadsTheGameSce
     EXPECT_EQ(LinesWith("trace\tscene: load scene 1 ").size(), 1u) << output;
 }
 
+TEST_F(HeadlessRun, TheGameStartOfALevelAsksForAnInterstitialUnderTheLevelAndCooldownRules) {
+    struct Case {
+        int storedLevel;  ///< CurrentLevel: 0 is level 1
+        int pressFrame;   ///< a frame is a quarter second of game clock
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 124, "Game started - Level 1"},  // level 1 never asks
+        {1, 124, "Interstitial not shown - first show level is 3, current level is 2"},
+        {2, 40, "Interstitial not shown - cooldown active. Remaining: 20.0s"},
+        {2, 124, "Interstitial shown"},
+    };
+    const fs::path ads = WriteAdsConfig(dataDir, "sdk-key-secret");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ofstream(dataDir / "prefs.json") << R"({"CurrentLevel": )" << c.storedLevel << "}";
+        const fs::path input = dataDir / "start.json";
+        std::ofstream(input) << R"({"screen": [1080, 1920], "events": [{"frame": )" << c.pressFrame
+                             << R"(, "finger": 0, "phase": "down", "x": 540, "y": 600}]})";
+        HostOptions options = Frames(c.pressFrame + 8, "");
+        options.deltaSeconds = 0.25f;
+        options.adsConfigFile = ads;
+        options.inputFile = input;
+        options.adsReport = true;
+        ASSERT_EQ(Run(options), kExitOk) << errors;
+        EXPECT_EQ(LinesWith(std::string("\tinfo\t[MediationAdManager] ") + c.line).size(), 1u)
+            << output;
+        const bool shown = std::string(c.line) == "Interstitial shown";
+        EXPECT_EQ(LinesWith("[MediationAdManager] Interstitial displayed: SimulatedNetwork").size(),
+                  shown ? 1u : 0u)
+            << output;
+    }
+}
+
 }  // namespace
 }  // namespace app
