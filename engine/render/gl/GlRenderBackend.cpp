@@ -492,8 +492,11 @@ const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, g
         }
     }
     if (name == DynamicMesh::MESH_NAME)
-        if (const auto* dynamic = renderer.Owner().GetComponent<DynamicMesh>())
-            return &dynamicMeshes.MeshFor(*dynamic, frame);
+        if (const auto* dynamic = renderer.Owner().GetComponent<DynamicMesh>()) {
+            const gl::GlMesh& mesh = dynamicMeshes.MeshFor(*dynamic, frame);
+            stats.dynamicVertices += static_cast<int>(dynamicMeshes.LastUploadedVertices());
+            return &mesh;
+        }
     auto found = named.find(name);
     if (found != named.end()) return &found->second;
     // A mesh nobody registered yet: its box from the data's bounds, so it is still seen.

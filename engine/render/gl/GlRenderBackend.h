@@ -54,6 +54,7 @@ struct GlFrameStats {
     double driverMilliseconds = 0.0;
     int drawCalls = 0;
     int triangles = 0;
+    int dynamicVertices = 0;  ///< vertices of DynamicMesh components sent to the GPU
 };
 
 /// Draws every active camera's view of the scene, in depth order, into the current GL

@@ -19,6 +19,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/deform/DeformSystem.h"
+#include "engine/deform/DeformTypes.h"
+#include "engine/deform/InteractiveSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -171,6 +174,46 @@ TEST_F(WindowHostSmoke, DrawsSkyBoxAndRoadIntoTheScreenshot) {
     };
     EXPECT_LT(gap(far, farSky) * 2, gap(road, farSky))
         << "far " << describe(far) << " near " << describe(road) << " sky " << describe(farSky);
+}
+
+TEST_F(WindowHostSmoke, ADentedSurfaceSendsOnlyItsChangedVerticesAgain) {
+    engine::Engine engine;
+    engine::RegisterRenderTypes();
+    engine::RegisterDeformTypes();
+    auto& deform = engine::DeformSystem::Of(engine);
+    engine::SceneObject& cameraObject = engine.CreateObject("Camera");
+    cameraObject.GetTransform().SetPosition({0, 5, -5});
+    cameraObject.GetTransform().SetRotation(engine::LookRotation(glm::vec3(0, -5, 5)));
+    cameraObject.AddComponent<engine::Camera>();
+    engine::SceneObject& ground = engine.CreateObject("Ground");
+    ground.AddComponent<engine::MeshRenderer>()->SetMesh(engine::MeshKind::Plane);
+    auto* surface = ground.AddComponent<engine::InteractiveSurface>();
+    surface->SetGrid({4.0f, 4.0f}, 20, 20);  // 441 vertices
+    std::vector<int> sent;
+    WindowOptions options = TestOptions(4);
+    options.afterFrame = [&](engine::Engine& e) {
+        const auto* render = e.GetSystem<engine::RenderSystem>();
+        const auto* gl =
+            render ? dynamic_cast<const engine::GlRenderBackend*>(render->Backend()) : nullptr;
+        sent.push_back(gl ? gl->LastFrame().dynamicVertices : -1);
+        if (e.GetTime().frameCount == 2) {
+            surface->DentAt({0, 0, 0});
+            deform.CommitNow();
+        }
+    };
+    WindowHost host(options);
+    std::string error;
+    const int opened = host.Open(engine, error);
+    if (opened == kWindowUnavailable) GTEST_SKIP() << "no display for the smoke test: " << error;
+    ASSERT_EQ(opened, kWindowOk) << error;
+    ASSERT_EQ(host.Run(), kWindowOk);
+    host.Close();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0], 441) << "the first draw sends the whole mesh";
+    EXPECT_EQ(sent[1], 0) << "an unchanged mesh sends nothing";
+    EXPECT_GT(sent[2], 0);
+    EXPECT_LT(sent[2], 441 / 2) << "a dent sends the rows it changed";
+    EXPECT_EQ(sent[3], 0);
 }
 
 TEST_F(WindowHostSmoke, TheFirstFrameShowsTheSkyBeforeAnyCameraExists) {
