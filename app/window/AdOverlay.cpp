@@ -46,7 +46,7 @@ struct Rgba {
     float r, g, b, a;
 };
 
-constexpr Rgba kShade{0.02f, 0.02f, 0.05f, 0.92f};
+constexpr Rgba kShade{0.02f, 0.02f, 0.05f, 1.0f};  // a full-screen ad covers the game
 constexpr Rgba kCard{0.93f, 0.93f, 0.95f, 1.0f};
 constexpr Rgba kCardEmpty{0.3f, 0.3f, 0.34f, 0.6f};
 constexpr Rgba kInk{0.08f, 0.08f, 0.1f, 1.0f};
