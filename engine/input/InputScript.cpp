@@ -105,7 +105,8 @@ bool ScriptReader::ReadScreen(const json& root, glm::ivec2& screen) {
 bool ScriptReader::ReadEvent(const json& value, const std::string& pointer, ScriptedEvent& out) {
     if (!value.is_object()) return Fail(pointer, "expected an event object");
     if (!data_detail::CheckKnownKeys(value, _file, pointer, "an event",
-                                     {"frame", "finger", "mouse", "phase", "x", "y"}, _error))
+                                     {"frame", "finger", "mouse", "key", "phase", "x", "y"},
+                                     _error))
         return false;
 
     const auto frame = value.find("frame");
@@ -119,10 +120,23 @@ bool ScriptReader::ReadEvent(const json& value, const std::string& pointer, Scri
 
     const bool hasFinger = value.contains("finger");
     const bool hasMouse = value.contains("mouse");
+    const bool hasKey = value.contains("key");
+    if (hasKey) {
+        if (hasFinger || hasMouse)
+            return Fail(pointer, "an event has one of \"finger\", \"mouse\" and \"key\"");
+        for (const char* extra : {"phase", "x", "y"})
+            if (value.contains(extra))
+                return Fail(pointer + "/" + extra, "a key event has only \"frame\" and \"key\"");
+        const json& key = value["key"];
+        if (!key.is_string() || key.get<std::string>() != "back")
+            return Fail(pointer + "/key", "expected \"back\"");
+        out.event = PointerEvent::BackKey();
+        return true;
+    }
     if (hasFinger && hasMouse) {
         return Fail(pointer, "an event has either \"finger\" or \"mouse\", not both");
     }
-    if (!hasFinger && !hasMouse) return Fail(pointer, "expected \"finger\" or \"mouse\"");
+    if (!hasFinger && !hasMouse) return Fail(pointer, "expected \"finger\", \"mouse\" or \"key\"");
 
     PointerEvent& event = out.event;
     std::string phaseName;
@@ -193,6 +207,7 @@ bool ScriptReader::CheckSequence(const ScriptedEvent& scripted, const std::strin
     _previousFrame = scripted.frame;
 
     const PointerEvent& event = scripted.event;
+    if (event.device == PointerDevice::BackKey) return true;
     if (event.device == PointerDevice::Mouse) {
         if (event.phase == PointerPhase::Down) {
             if (_mouseDownSince) {

@@ -1,6 +1,8 @@
 // Wobble engine — fingers, the primary mouse button and the mouse axes of the current frame.
 #include "engine/input/InputSystem.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -128,8 +130,6 @@ void InputSystem::OnInputPhase(Engine& engine) {
     _frameEvents.clear();
     if (_backend) _backend->CollectEvents(engine.GetTime().frameCount, _frameEvents);
     ProcessFrame(engine.GetTime().frameCount, _frameEvents);
-    _backKeyDown = _pendingBackPresses > 0;
-    _pendingBackPresses = 0;
 }
 
 void InputSystem::ProcessFrame(int frame, std::span<const PointerEvent> events) {
@@ -144,7 +144,12 @@ void InputSystem::ProcessFrame(int frame, std::span<const PointerEvent> events) 
     _mouseDelta = glm::vec2(0.0f);
     _notifications.clear();
 
+    int backPresses = std::exchange(_pendingBackPresses, 0);
     for (const PointerEvent& event : events) {
+        if (event.device == PointerDevice::BackKey) {
+            ++backPresses;
+            continue;
+        }
         if (event.device == PointerDevice::Mouse) {
             ApplyMouse(frame, event);
             continue;
@@ -162,6 +167,7 @@ void InputSystem::ProcessFrame(int frame, std::span<const PointerEvent> events) 
                 break;
         }
     }
+    _backKeyDown = backPresses > 0;
 
     // Raised after the whole frame is applied, so handlers see this frame's final state.
     for (const Notification& n : _notifications) {

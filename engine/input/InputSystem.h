@@ -108,7 +108,7 @@ public:
 
     /// The back key (Esc on a desktop, the system back button on a phone) was pressed since the
     /// last input phase; the press shows as BackKeyDown for the frame that follows. Hosts call
-    /// it from their event loop.
+    /// it from their event loop; back ends and scripts deliver PointerEvent::BackKey() instead.
     void PostBackKey() { ++_pendingBackPresses; }
     /// The back key went down this frame.
     bool BackKeyDown() const { return _backKeyDown; }

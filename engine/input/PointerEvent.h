@@ -7,7 +7,9 @@
 
 namespace engine {
 
-enum class PointerDevice : std::uint8_t { Finger, Mouse };
+/// The back key (Esc on a desktop, a phone's back button) travels with the pointer events so
+/// that scripts and devices deliver it in the same order: only Down, without a position.
+enum class PointerDevice : std::uint8_t { Finger, Mouse, BackKey };
 
 /// Down, Move and Up for fingers and the primary mouse button; Cancel only for fingers (the
 /// system took the touch away) and ends the finger like Up.
@@ -31,6 +33,9 @@ struct PointerEvent {
     }
     static PointerEvent Mouse(PointerPhase phase, glm::vec2 position) {
         return {PointerDevice::Mouse, phase, 0, position, true};
+    }
+    static PointerEvent BackKey() {
+        return {PointerDevice::BackKey, PointerPhase::Down, 0, glm::vec2(0.0f), false};
     }
     static PointerEvent MouseWithoutPosition(PointerPhase phase) {
         return {PointerDevice::Mouse, phase, 0, glm::vec2(0.0f), false};

@@ -397,6 +397,21 @@ TEST_F(HeadlessRun, AMalformedInputScriptIsAnErrorNamingTheJsonPointer) {
     EXPECT_TRUE(output.empty()) << output;
 }
 
+TEST_F(HeadlessRun, AScriptedBackKeyOpensAndClosesTheSettings) {
+    const fs::path script = dataDir / "back.json";
+    std::ofstream(script) << R"({"screen": [1080, 1920], "events": [
+        {"frame": 5, "key": "back"}, {"frame": 9, "key": "back"}]})";
+    HostOptions options = Frames(12);
+    options.inputFile = script;
+    options.traceChannels = engine::Trace::Bit(engine::TraceChannel::Ui);
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    EXPECT_NE(output.find("5\ttrace\tui: show PanelsCanvas/SettingsPanel\n"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("5\tinfo\tSettings opened - Player movement paused\n"),
+              std::string::npos);
+    EXPECT_NE(output.find("9\ttrace\tui: hide PanelsCanvas/SettingsPanel\n"), std::string::npos);
+}
+
 TEST_F(HeadlessRun, AScriptedPressStartsTheRunInItsFrame) {
     HostOptions options = Frames(12);
     options.inputFile = content / "input" / "press.json";

@@ -45,6 +45,15 @@ TEST(InputScript, ReadsTheDocumentedExample) {
     EXPECT_EQ(script.LastFrame(), 50);
 }
 
+TEST(InputScript, TheBackKeyIsAnEventOfItsOwn) {
+    const InputScript script = Parse(R"({"screen":[10,20],"events":[
+        {"frame":3,"key":"back"},{"frame":3,"key":"back"}]})");
+    ASSERT_EQ(script.events.size(), 2u);
+    EXPECT_EQ(script.events[0].frame, 3);
+    EXPECT_EQ(script.events[0].event.device, PointerDevice::BackKey);
+    EXPECT_FALSE(script.events[0].event.hasPosition);
+}
+
 TEST(InputScript, AcceptsFractionalPixelsCancelAndAnEmptyList) {
     const InputScript script = Parse(R"({"screen":[10,20],"events":[
         {"frame":1,"finger":2,"phase":"down","x":1.5,"y":2.25},
@@ -95,8 +104,14 @@ TEST(InputScript, FaultsNameTheirJsonPointer) {
         {events(R"({"frame":1,"finger":0,"phsae":"down","x":1,"y":1})"),
          {"/events/0/phsae",
           "unknown key \"phsae\" in an event (expected one of \"frame\", "
-          "\"finger\", \"mouse\", \"phase\", \"x\", \"y\")"}},
-        {events(R"({"frame":1,"x":1,"y":1})"), {"/events/0", "expected \"finger\" or \"mouse\""}},
+          "\"finger\", \"mouse\", \"key\", \"phase\", \"x\", \"y\")"}},
+        {events(R"({"frame":1,"x":1,"y":1})"),
+         {"/events/0", "expected \"finger\", \"mouse\" or \"key\""}},
+        {events(R"({"frame":1,"key":"home"})"), {"/events/0/key", "expected \"back\""}},
+        {events(R"({"frame":1,"key":"back","x":1,"y":1})"),
+         {"/events/0/x", "a key event has only \"frame\" and \"key\""}},
+        {events(R"({"frame":1,"key":"back","mouse":"down"})"),
+         {"/events/0", "an event has one of \"finger\", \"mouse\" and \"key\""}},
         {events(R"({"frame":1,"finger":0,"mouse":"down","x":1,"y":1})"),
          {"/events/0", "an event has either \"finger\" or \"mouse\", not both"}},
         {events(R"({"frame":1,"finger":-1,"phase":"down","x":1,"y":1})"),

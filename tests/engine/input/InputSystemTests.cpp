@@ -280,3 +280,22 @@ TEST_F(InputScene, ReachedThroughTheEngineWithTheBackEndsScreenSize) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(InputScene, TheBackKeyShowsForExactlyTheFrameAfterItsPress) {
+    backend->Push(PointerEvent::BackKey());
+    engine.Tick(kFrame);
+    EXPECT_TRUE(input->BackKeyDown());
+    engine.Tick(kFrame);
+    EXPECT_FALSE(input->BackKeyDown());
+    input->PostBackKey();  // from a host's event loop
+    EXPECT_FALSE(input->BackKeyDown());
+    engine.Tick(kFrame);
+    EXPECT_TRUE(input->BackKeyDown());
+    EXPECT_TRUE(input->Fingers().empty());
+}
+
+}  // namespace
+}  // namespace engine::testing
