@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -174,8 +175,12 @@ void PhysicsWorld::MarkDirty(BodyProxy& proxy) {
 BodyProxy* PhysicsWorld::BodyOf(const SceneObject& object) const {
     for (const auto& component : object.Components()) {
         if (component->IsReleased()) continue;
-        if (auto* body = dynamic_cast<RigidBody*>(component.get()))
-            if (body->_proxy && body->_proxy->enabled) return body->_proxy;
+        // RigidBody is final: an exact type test finds it without dynamic_cast's walk of the
+        // class hierarchy, which this pair-and-ancestor lookup would pay on every step.
+        Component& c = *component;
+        if (typeid(c) != typeid(RigidBody)) continue;
+        auto* body = static_cast<RigidBody*>(component.get());
+        if (body->_proxy && body->_proxy->enabled) return body->_proxy;
     }
     return nullptr;
 }
