@@ -1,5 +1,7 @@
 #include "app/src/GameRuntime.h"
 
+#include <unistd.h>
+
 #include <charconv>
 
 #include "app/src/AdPause.h"
@@ -90,7 +92,9 @@ bool GameRuntime::Prepare(std::string& error) {
         error = _contentDir.string() + ": the content folder does not exist";
         return false;
     }
+    if (!CheckContentFiles(error)) return false;
     _dataDir = _options.dataDir.empty() ? engine::DefaultDataFolder() : _options.dataDir;
+    if (!CheckDataFolder(error)) return false;
 
     const std::filesystem::path appFile = _contentDir / "config" / "app.json";
     _application = std::make_unique<engine::Application>();
@@ -99,8 +103,11 @@ bool GameRuntime::Prepare(std::string& error) {
             _application->version = tz::vesk::framework::config::AppConfiguration::Load(
                                         appFile.string(), "config/app.json")
                                         .version;
-        } catch (const std::filesystem::filesystem_error&) {
-            error = "config/app.json: cannot read the file";
+        } catch (const std::filesystem::filesystem_error& e) {
+            error = e.code() == std::errc::file_too_large
+                        ? "config/app.json: " +
+                              engine::FileTooLargeText(std::filesystem::file_size(appFile, ec))
+                        : "config/app.json: cannot read the file";
             return false;
         } catch (const std::exception& e) {
             error = e.what();
@@ -182,6 +189,60 @@ bool GameRuntime::Prepare(std::string& error) {
     return true;
 }
 
+bool GameRuntime::CheckContentFiles(std::string& error) const {
+    // Documents are checked where they are read; these are the files read by name.
+    for (const char* name :
+         {"build.json", "layers.json", "config/app.json", "config/input.json", "config/ads.json"}) {
+        const std::filesystem::path file = _contentDir / name;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) continue;
+        if (!engine::StaysInsideFolder(_contentDir, file)) {
+            error = std::string(name) +
+                    ": leads outside the content folder through a symbolic link (expected a "
+                    "file inside the content folder)";
+            return false;
+        }
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        if (!ec && size > engine::kLargestDataFile) {
+            error = std::string(name) + ": " + engine::FileTooLargeText(size);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameRuntime::CheckDataFolder(std::string& error) const {
+    // Found out now rather than at the first save, when the player has progress to lose.
+    std::error_code ec;
+    const std::string name = _dataDir.string();
+    const auto status = std::filesystem::status(_dataDir, ec);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_directory(status)) {
+            error = name + ": the data folder is not a folder (expected a folder for prefs.json)";
+            return false;
+        }
+        if (::access(_dataDir.c_str(), W_OK | X_OK) != 0) {
+            error = name +
+                    ": the data folder is not writable (expected a folder where prefs.json can "
+                    "be saved)";
+            return false;
+        }
+        return true;
+    }
+    // The default folder's parents are made as needed; a folder named on the command line must
+    // have its parent already, so a mistyped path does not grow a new tree somewhere.
+    if (_options.dataDir.empty()) return true;
+    std::filesystem::path folder = std::filesystem::absolute(_dataDir, ec).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();  // "dir/" names "dir"
+    const std::filesystem::path parent = folder.parent_path();
+    if (!std::filesystem::is_directory(parent, ec)) {
+        error = name + ": the data folder's parent " + parent.string() +
+                " is not an existing folder (expected the data folder or its parent to exist)";
+        return false;
+    }
+    return true;
+}
+
 bool GameRuntime::PrepareAdsAndStartUpServices(std::string& error) {
     _platform = std::make_unique<engine::Platform>();
     if (!ParsePlatform(_options.platform, *_platform)) {
@@ -202,8 +263,9 @@ bool GameRuntime::PrepareAdsAndStartUpServices(std::string& error) {
         const std::string name =
             _options.adsConfigFile.empty() ? "config/ads.json" : adsFile.string();
         std::string text;
-        if (!engine::ReadTextFile(adsFile, text)) {
-            error = name + ": cannot read the file";
+        std::string sizeError;
+        if (!engine::ReadTextFile(adsFile, text, &sizeError)) {
+            error = name + ": " + (sizeError.empty() ? "cannot read the file" : sizeError);
             return false;
         }
         if (!engine::ParseAdsConfig(text, name, ads, loadError)) {

@@ -57,6 +57,11 @@ public:
 
 private:
     bool PrepareAdsAndStartUpServices(std::string& error);
+    /// Refuses files read by name that a link takes outside the content folder, or too large.
+    bool CheckContentFiles(std::string& error) const;
+    /// Refuses a data folder that is a file, is not writable, or (named on the command line)
+    /// has no parent folder.
+    bool CheckDataFolder(std::string& error) const;
 
     HostOptions _options;
     std::filesystem::path _contentDir;

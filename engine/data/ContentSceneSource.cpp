@@ -18,8 +18,12 @@ bool ContentSceneSource::LoadBuildFile(LoadError& error, std::string_view buildF
     _scenes.clear();
     _buildFile = std::string(buildFile);
     std::string text;
-    if (!ReadTextFile(_library.Root() / _buildFile, text)) {
-        error = {_buildFile, "", "cannot read the file: expected a build file listing the scenes"};
+    std::string sizeError;
+    if (!ReadTextFile(_library.Root() / _buildFile, text, &sizeError)) {
+        error = {_buildFile, "",
+                 sizeError.empty()
+                     ? "cannot read the file: expected a build file listing the scenes"
+                     : sizeError};
         return false;
     }
     Json json;

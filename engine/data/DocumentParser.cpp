@@ -953,9 +953,21 @@ std::shared_ptr<const DocumentDesc> DocumentParser::Load(const std::string& path
     }
 
     std::string text;
+    std::string sizeError;
     if (auto overlay = _texts.find(path); overlay != _texts.end()) {
         text = overlay->second;
-    } else if (!ReadTextFile(_root / path, text)) {
+    } else if (!StaysInsideFolder(_root, _root / path)) {
+        // The path itself cannot climb out (NormalisePath), but a link inside the folder can.
+        error = {fromFile.empty() ? path : fromFile, fromFile.empty() ? "" : fromPointer,
+                 Quote(path) +
+                     " leads outside the content folder through a symbolic link "
+                     "(expected a file inside the content folder)"};
+        return nullptr;
+    } else if (!ReadTextFile(_root / path, text, &sizeError)) {
+        if (!sizeError.empty()) {
+            error = {path, "", sizeError};
+            return nullptr;
+        }
         // Content paths only: the content folder's own place on this machine says nothing to
         // the author of the file.
         if (fromFile.empty())

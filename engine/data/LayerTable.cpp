@@ -44,9 +44,11 @@ bool LayerTable::Define(int layer, std::string name) {
 bool LayerTable::LoadFile(const std::filesystem::path& file, std::string_view fileName,
                           LoadError& error) {
     std::string text;
-    if (!ReadTextFile(file, text)) {
+    std::string sizeError;
+    if (!ReadTextFile(file, text, &sizeError)) {
         error = {std::string(fileName), "",
-                 "cannot read the file: expected a readable layers file"};
+                 sizeError.empty() ? "cannot read the file: expected a readable layers file"
+                                   : sizeError};
         return false;
     }
     return LoadText(text, fileName, error);

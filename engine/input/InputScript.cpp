@@ -248,8 +248,9 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
 
 bool LoadInputScript(const std::filesystem::path& file, InputScript& script, LoadError& error) {
     std::string text;
-    if (!ReadTextFile(file, text)) {
-        error = {file.string(), "", "cannot read the file"};
+    std::string sizeError;
+    if (!ReadTextFile(file, text, &sizeError)) {
+        error = {file.string(), "", sizeError.empty() ? "cannot read the file" : sizeError};
         return false;
     }
     return ParseInputScript(text, file.string(), script, error);

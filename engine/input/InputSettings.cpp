@@ -56,8 +56,9 @@ bool LoadInputSettings(const std::filesystem::path& file, InputSettings& setting
 bool LoadInputSettings(const std::filesystem::path& file, std::string_view fileName,
                        InputSettings& settings, LoadError& error) {
     std::string text;
-    if (!ReadTextFile(file, text)) {
-        return Fail(error, fileName, "", "cannot read the file");
+    std::string sizeError;
+    if (!ReadTextFile(file, text, &sizeError)) {
+        return Fail(error, fileName, "", sizeError.empty() ? "cannot read the file" : sizeError);
     }
     return ParseInputSettings(text, fileName, settings, error);
 }

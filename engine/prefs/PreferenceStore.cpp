@@ -103,6 +103,12 @@ void PreferenceStore::DeleteAll() {
 void PreferenceStore::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(_file, ec)) return;
+    if (const std::uintmax_t size = std::filesystem::file_size(_file, ec);
+        !ec && size > kLargestDataFile) {
+        // Nothing this store writes comes near the limit: such a file is not ours to read.
+        MoveAside(FileTooLargeText(size));
+        return;
+    }
     std::ifstream in(_file, std::ios::binary);
     std::ostringstream buffer;
     if (in) buffer << in.rdbuf();

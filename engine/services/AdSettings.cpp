@@ -185,8 +185,9 @@ bool ParseAdsConfig(std::string_view text, std::string_view file, AdsConfig& con
 
 bool LoadAdsConfig(const std::filesystem::path& file, AdsConfig& config, LoadError& error) {
     std::string text;
-    if (!ReadTextFile(file, text)) {
-        error = {file.string(), "", "cannot read the file"};
+    std::string sizeError;
+    if (!ReadTextFile(file, text, &sizeError)) {
+        error = {file.string(), "", sizeError.empty() ? "cannot read the file" : sizeError};
         return false;
     }
     return ParseAdsConfig(text, file.string(), config, error);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/core/TextFile.h"
 #include "framework/io/TextDecoding.h"
 #include "framework/io/UrlReader.h"
 
@@ -21,10 +22,15 @@ namespace {
 
 std::string ReadLocalFile(const std::string& filePath) {
     errno = 0;
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) ThrowFileError("cannot open file", filePath);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) ThrowFileError("cannot read file", filePath);
+    std::string bytes;
+    std::string sizeError;
+    if (!engine::ReadTextFile(filePath, bytes, &sizeError)) {
+        if (!sizeError.empty())
+            throw std::filesystem::filesystem_error(
+                sizeError, std::filesystem::path(filePath),
+                std::make_error_code(std::errc::file_too_large));
+        ThrowFileError("cannot read file", filePath);
+    }
     return DecodeText(bytes);
 }
 
