@@ -259,6 +259,17 @@ TEST_F(LegacyRoadTest, TheJellysRayDentsTheSurfacesOfTheLaidRoad) {
     EXPECT_TRUE(deform->Stats().workerStarted) << "road surfaces dent on the worker";
 }
 
+TEST_F(LegacyRoadTest, PreparingASegmentTwiceStillDentsOncePerReport) {
+    MakeScene(1, std::nullopt, std::nullopt);
+    engine.Tick(kFrame);
+    engine::SceneObject& segment = LiveLevel()->GetTransform().Child(0)->Owner();
+    segment.GetComponent<Road>()->AddComponent();
+    auto* surface = segment.FindChild("Surface")->GetComponent<engine::InteractiveSurface>();
+    jelly->GetTransform().SetPosition({0, 1, -15});
+    for (int i = 0; i < 5; ++i) engine.Tick(kFrame);
+    EXPECT_EQ(surface->Dents(), 5);
+}
+
 TEST_F(LegacyRoadTest, TheSegmentCameraIsOnWhileThePlayerIsInside) {
     MakeScene(1, std::nullopt, std::nullopt);
     engine::SceneObject& segment = engine.CreateObject("Segment");
