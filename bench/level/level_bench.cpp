@@ -18,8 +18,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplinePositioner.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/flow/LevelManager.h"
+#include "game/runner/SplinePropPingPong.h"
 
 namespace fs = std::filesystem;
 
@@ -172,6 +175,43 @@ BENCHMARK(LevelLoadUnload)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+/// Track objects that slide across the road and back (a spline positioner moved by a ping-pong
+/// tween), as obstacles do: the cost of one such object in a frame, with every other system of
+/// an engine running (idle). 200 objects spread along a 300 m spline; the figure is per object.
+void MovingTrackObject(benchmark::State& state) {
+    constexpr int kObjects = 200;
+    engine::Engine engine;
+    engine::TweenSystem::Of(engine).SetCapacity(2 * kObjects, 0);
+    engine::SceneObject& road = engine.CreateObject("Spline");
+    auto* spline = road.AddComponent<engine::Spline>();
+    spline->SetPoints(
+        {{0, 0, 0}, {0, 0, 60}, {12, 0, 120}, {-8, 0, 185}, {0, 0, 250}, {0, 0, 300}});
+    for (int i = 0; i < kObjects; ++i) {
+        engine::SceneObject& prop = engine.CreateObject("Mover");
+        auto* positioner = prop.AddComponent<engine::SplinePositioner>();
+        positioner->SetSpline(engine::Ref<engine::Spline>(*spline));
+        positioner->SetFraction(static_cast<float>(i) / kObjects);
+        prop.AddComponent<SplinePropPingPong>();
+    }
+    for (int i = 0; i < 3; ++i) engine.Tick(kFrame);  // past every start
+    for (auto _ : state) engine.Tick(kFrame);
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kObjects * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(MovingTrackObject)->Unit(benchmark::kMicrosecond);
+
+/// The floor of the same frame: the engine with the spline and no moving objects.
+void EmptyTrackFrame(benchmark::State& state) {
+    engine::Engine engine;
+    engine::TweenSystem::Of(engine);
+    engine::SceneObject& road = engine.CreateObject("Spline");
+    road.AddComponent<engine::Spline>()->SetPoints({{0, 0, 0}, {0, 0, 300}});
+    for (int i = 0; i < 3; ++i) engine.Tick(kFrame);
+    for (auto _ : state) engine.Tick(kFrame);
+}
+BENCHMARK(EmptyTrackFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -85,6 +85,7 @@ void Spline::Rebuild() const {
     _builtSamples = _samplesPerSegment;
     _builtLocalToWorld = GetTransform().LocalToWorld();
     _dirty = false;
+    ++_revision;
 
     std::vector<glm::vec3> world;
     world.reserve(_points.size());

@@ -1,6 +1,7 @@
 // Wobble engine — a spline through control points, as a component of the scene.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -63,6 +64,12 @@ public:
 
     /// The world-space curve itself (for tools, benchmarks, and the followers).
     const SplineCurve& Curve() const;
+    /// Counts the builds of the curve: equal revisions, equal curve. Brings the curve up to
+    /// date first, so a positioner can tell that placing again would change nothing.
+    std::uint64_t Revision() const {
+        Curve();
+        return _revision;
+    }
 
     static void Reflect(TypeBuilder<Spline>& type);
 
@@ -87,6 +94,7 @@ private:
     mutable bool _builtClosed = false;
     mutable int _builtSamples = 0;
     mutable glm::mat4 _builtLocalToWorld{1.0f};
+    mutable std::uint64_t _revision = 0;
 };
 
 }  // namespace engine

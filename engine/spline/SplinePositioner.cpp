@@ -26,11 +26,35 @@ void SplinePositioner::SetMotionOffset(const glm::vec2& offset) {
     ApplyToTransform();
 }
 
+void SplinePositioner::OnUpdate() {
+    const Spline* spline = _spline.Get();
+    if (!spline || StillPlaced(*spline)) return;
+    ApplyToTransform();
+}
+
+bool SplinePositioner::StillPlaced(const Spline& spline) const {
+    const Transform& transform = GetTransform();
+    return spline.Id() == _placedSpline && spline.Revision() == _placedRevision &&
+           _fraction == _placedFraction && _motionOffset == _placedOffset &&
+           transform.LocalPosition() == _placedLocalPosition &&
+           transform.LocalRotation() == _placedLocalRotation &&
+           (transform.Parent() ? transform.Parent()->LocalToWorld() : glm::mat4(1.0f)) ==
+               _placedParentMatrix;
+}
+
 void SplinePositioner::ApplyToTransform() {
     const Spline* spline = _spline.Get();
     if (!spline) return;
     // The curve clamps or wraps the fraction itself, so the stored value stays what was set.
-    spline->Place(GetTransform(), _fraction, _motionOffset);
+    Transform& transform = GetTransform();
+    spline->Place(transform, _fraction, _motionOffset);
+    _placedSpline = spline->Id();
+    _placedRevision = spline->Revision();
+    _placedFraction = _fraction;
+    _placedOffset = _motionOffset;
+    _placedLocalPosition = transform.LocalPosition();
+    _placedLocalRotation = transform.LocalRotation();
+    _placedParentMatrix = transform.Parent() ? transform.Parent()->LocalToWorld() : glm::mat4(1.0f);
 }
 
 }  // namespace engine

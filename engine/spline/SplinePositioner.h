@@ -1,7 +1,12 @@
 // Wobble engine — holds its object at one place along a spline.
 #pragma once
 
+#include <cstdint>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -32,12 +37,26 @@ public:
 
 protected:
     void OnStart() override { ApplyToTransform(); }
-    void OnUpdate() override { ApplyToTransform(); }
+    void OnUpdate() override;
 
 private:
+    /// Nothing placing again could change: the same curve, fraction and offset, and the object
+    /// (and its parent) where the last placement left them. A tweened offset is placed by its
+    /// setter, so the update after it has nothing to do.
+    bool StillPlaced(const Spline& spline) const;
+
     Ref<Spline> _spline;
     float _fraction = 0.0f;
     glm::vec2 _motionOffset{0.0f};
+
+    // The last placement.
+    ObjectId _placedSpline;
+    std::uint64_t _placedRevision = 0;
+    float _placedFraction = 0.0f;
+    glm::vec2 _placedOffset{0.0f};
+    glm::vec3 _placedLocalPosition{0.0f};
+    glm::quat _placedLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::mat4 _placedParentMatrix{1.0f};
 };
 
 }  // namespace engine
