@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <fstream>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -354,8 +356,10 @@ BotRun PlayLevel(const BotOptions& options, int level) {
 
     // Wait for the level to be loaded and shown, as a player waits for the first screen.
     tz::vesk::game::Level* current = nullptr;
+    int loadedFrame = 0;
     for (int frame = 0; frame < 600 && !current; ++frame) {
         engine.Tick(kDelta);
+        loadedFrame = engine.GetTime().frameCount;
         if (auto* manager = engine.FindFirstObjectOfType<tz::vesk::game::LevelManager>())
             current = manager->CurrentLevel();
     }
@@ -384,7 +388,18 @@ BotRun PlayLevel(const BotOptions& options, int level) {
 
     // The press that starts the run; the finger stays down and drags from then on.
     glm::vec2 finger = kPress;
-    session.input->Push(engine::PointerEvent::Finger(engine::PointerPhase::Down, 0, finger));
+    std::string events;
+    auto push = [&](engine::PointerPhase phase) {
+        session.input->Push(engine::PointerEvent::Finger(phase, 0, finger));
+        // Delivered in the next frame's input phase.
+        const int frame = engine.GetTime().frameCount + 1 - loadedFrame;
+        events += fmt::format(
+            "{}    {{\"frame\": {}, \"finger\": 0, \"phase\": \"{}\", "
+            "\"x\": {:g}, \"y\": {:g}}}",
+            events.empty() ? "" : ",\n", frame,
+            phase == engine::PointerPhase::Down ? "down" : "move", finger.x, finger.y);
+    };
+    push(engine::PointerPhase::Down);
     float commanded = 0.0f;  // where our drags have put the runner's target
     bool reachedFinish = false;
     const int maxFrames = static_cast<int>(kGiveUpSeconds / kDelta);
@@ -408,9 +423,9 @@ BotRun PlayLevel(const BotOptions& options, int level) {
                                         -maxOffset, maxOffset);
         const float pixels = (target - commanded) * pixelsPerUnit;
         if (std::abs(pixels) < 0.5f) continue;
-        finger.x += pixels;
-        commanded = target;
-        session.input->Push(engine::PointerEvent::Finger(engine::PointerPhase::Move, 0, finger));
+        finger.x += std::round(pixels);
+        commanded += std::round(pixels) / pixelsPerUnit;
+        push(engine::PointerPhase::Move);
     }
     run.seconds = static_cast<float>(frame) * kDelta;
     run.multiplier = jelly->Multiplier();
@@ -419,6 +434,8 @@ BotRun PlayLevel(const BotOptions& options, int level) {
     for (const Collectible* diamond : engine.FindObjectsOfType<Collectible>(true))
         if (!diamond->IsCollected()) ++left;
     run.diamonds = std::max(0, totalDiamonds - left);
+    run.script = fmt::format("{{\"screen\": [{}, {}], \"events\": [\n{}\n]}}\n", kScreen.x,
+                             kScreen.y, events);
     session.runtime->Shutdown();
     tz::vesk::game::GameEvents::Reset();
     return run;
@@ -456,6 +473,7 @@ bool ParseLevelList(const std::string& text, std::vector<int>& levels) {
 int RunBot(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     BotOptions options;
     std::vector<int> levels;
+    fs::path scriptDir;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size() && !args[i + 1].empty();
@@ -477,6 +495,8 @@ int RunBot(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
             }
         } else if (arg == "--content" && hasValue) {
             options.contentDir = args[++i];
+        } else if (arg == "--scripts" && hasValue) {
+            scriptDir = args[++i];
         } else if (arg == "--policy" && hasValue) {
             const std::string& text = args[++i];
             if (text == "lookahead")
@@ -518,6 +538,11 @@ int RunBot(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
             return 2;
         }
         allWon = allWon && run.success;
+        if (!scriptDir.empty()) {
+            const fs::path file = scriptDir / ("level" + std::to_string(level) +
+                                               (run.success ? "_win.json" : "_fail.json"));
+            std::ofstream(file) << run.script;
+        }
         std::fprintf(out, "%d\t%s\t%d\t%.2f\t%d\t%d\n", run.level, run.success ? "success" : "fail",
                      run.multiplier, run.seconds, run.kgAtFinish, run.diamonds);
         std::fflush(out);

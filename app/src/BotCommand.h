@@ -28,6 +28,9 @@ struct BotRun {
     int diamonds = 0;
     /// The line the jelly ran: (distance along the spline, sideways offset), every few frames.
     std::vector<std::pair<float, float>> line;
+    /// What the bot's finger did, as an input script whose frame 1 is the first frame the level
+    /// runs: played on the level template alone it steers the same run.
+    std::string script;
     std::string error;  ///< set when the level could not be played at all
 };
 

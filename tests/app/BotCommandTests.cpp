@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/input/InputScript.h"
 
 namespace app {
 namespace {
@@ -62,26 +65,52 @@ BotResult Bot(const std::vector<std::string>& args) {
     return result;
 }
 
-// The shipped levels are the bot's to win: a level nobody can finish fails here.
-TEST(Bot, WinsEveryShippedLevelWithOneLinePerLevel) {
+// The shipped levels are the bot's to win: a level nobody can finish fails here. They also
+// hold to their design: a gentle start, steering that matters, and late levels that pay the best
+// line past x5.
+TEST(Bot, WinsEveryShippedLevelWithinItsDesign) {
     const BotResult result = Bot({});
     EXPECT_EQ(result.code, 0) << result.err;
-    ASSERT_GE(result.lines.size(), 3u);
-    for (std::size_t i = 0; i < result.lines.size(); ++i) {
+    ASSERT_GE(result.lines.size(), 12u);
+    const std::size_t count = result.lines.size();
+    for (std::size_t i = 0; i < count; ++i) {
         const Line& line = result.lines[i];
         EXPECT_EQ(line.level, static_cast<int>(i) + 1);
         EXPECT_EQ(line.outcome, "success") << "level " << line.level;
-        EXPECT_GE(line.multiplier, 1) << "level " << line.level;
-        EXPECT_GT(line.seconds, 0.0f);
+        EXPECT_GE(line.seconds, 30.0f) << "level " << line.level;
+        EXPECT_LE(line.seconds, 75.0f) << "level " << line.level;
         EXPECT_GT(line.kg, 0);
+        if (i < 3) {
+            EXPECT_GE(line.multiplier, 3) << "level " << line.level;
+        }
+        if (i + 3 >= count) {
+            EXPECT_GT(line.multiplier, 5) << "level " << line.level;
+        }
     }
 }
 
-TEST(Bot, RunningStraightLosesAndExits1) {
-    const BotResult result = Bot({"--levels", "1", "--policy", "straight"});
+TEST(Bot, RunningStraightLosesMostLevelsAndExits1) {
+    const BotResult result = Bot({"--policy", "straight"});
     EXPECT_EQ(result.code, 1);
+    ASSERT_GE(result.lines.size(), 12u);
+    std::size_t lost = 0;
+    for (const Line& line : result.lines) lost += line.outcome == "fail" ? 1 : 0;
+    EXPECT_GE(lost * 3, result.lines.size() * 2) << "at least 8 of 12 need steering";
+}
+
+TEST(Bot, TheScriptsItWritesAreInputScriptsOfItsRuns) {
+    const auto dir = std::filesystem::temp_directory_path() / "wobble-bot-scripts-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const BotResult result = Bot({"--levels", "1", "--scripts", dir.string()});
     ASSERT_EQ(result.lines.size(), 1u);
-    EXPECT_EQ(result.lines[0].outcome, "fail");
+    engine::InputScript script;
+    engine::LoadError error;
+    ASSERT_TRUE(engine::LoadInputScript(dir / "level1_win.json", script, error))
+        << error.ToString();
+    ASSERT_FALSE(script.events.empty());
+    EXPECT_EQ(script.events.front().event.phase, engine::PointerPhase::Down);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Bot, BadCommandLinesAreRefusedWithExit2) {

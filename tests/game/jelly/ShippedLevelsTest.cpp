@@ -1,6 +1,6 @@
-// Wobble — the shipped levels: every kind of track object is on each of them, and each can be
-// won by the input script shipped beside it, entering the finish row heavy enough to pass several
-// multiplier triggers.
+// Wobble — the shipped levels: the last ones carry every kind of track object, and each level
+// can be won by the input script shipped beside it (the bot's run, replayed on the level alone),
+// entering the finish row heavy enough to pass several multiplier triggers.
 #include <filesystem>
 #include <set>
 #include <string>
@@ -46,25 +46,6 @@ protected:
     }
 };
 
-TEST_P(ShippedLevelsTest, EveryKindOfTrackObjectIsOnTheLevel) {
-    LoadLevel(GetParam());
-    Frame();
-    EXPECT_FALSE(engine.FindObjectsOfType<Obstacle>().empty()) << "grinder";
-    std::set<std::string> smashTags;
-    for (const Smash* s : engine.FindObjectsOfType<Smash>()) smashTags.insert(s->Owner().Tag());
-    EXPECT_EQ(smashTags, (std::set<std::string>{"Hammer", "Press"}));
-    std::set<bool> flameSides;
-    for (const FlameThrower* f : engine.FindObjectsOfType<FlameThrower>())
-        flameSides.insert(f->IsLeft());
-    EXPECT_EQ(flameSides.size(), 2u) << "a jet from each side";
-    EXPECT_GE(engine.FindObjectsOfType<Collectible>().size(), 2u);
-    EXPECT_GE(engine.FindObjectsOfType<Enemy>().size(), 2u);
-    EXPECT_EQ(engine.FindObjectsOfType<LevelEnd>().size(), 10u);
-    EXPECT_GE(engine.FindObjectsOfType<SplineStrip>().size(), 2u);
-    for (const auto& entry : log.Entries())
-        EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.message;
-}
-
 TEST_P(ShippedLevelsTest, TheShippedScriptWinsThroughSeveralMultipliers) {
     LoadLevel(GetParam());
     PlayScript(GetParam());
@@ -76,7 +57,29 @@ TEST_P(ShippedLevelsTest, TheShippedScriptWinsThroughSeveralMultipliers) {
     EXPECT_GE(bus->collectDiamond, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, ::testing::Values(1, 2, 3));
+class LateLevelsTest : public ShippedLevelsTest {};
+
+TEST_P(LateLevelsTest, EveryKindOfTrackObjectIsOnTheLevel) {
+    LoadLevel(GetParam());
+    Frame();
+    EXPECT_FALSE(engine.FindObjectsOfType<Obstacle>().empty()) << "grinder";
+    std::set<std::string> smashTags;
+    for (const Smash* s : engine.FindObjectsOfType<Smash>()) smashTags.insert(s->Owner().Tag());
+    EXPECT_EQ(smashTags, (std::set<std::string>{"Hammer", "Press"}));
+    std::set<bool> flameSides;
+    for (const FlameThrower* f : engine.FindObjectsOfType<FlameThrower>())
+        flameSides.insert(f->IsLeft());
+    EXPECT_EQ(flameSides.size(), 2u) << "a jet from each side";
+    EXPECT_GE(engine.FindObjectsOfType<Collectible>().size(), 2u);
+    EXPECT_GE(engine.FindObjectsOfType<Enemy>().size(), 4u);
+    EXPECT_EQ(engine.FindObjectsOfType<LevelEnd>().size(), 10u);
+    EXPECT_GE(engine.FindObjectsOfType<SplineStrip>().size(), 2u);
+    for (const auto& entry : log.Entries())
+        EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, ::testing::Range(1, 13));
+INSTANTIATE_TEST_SUITE_P(Levels, LateLevelsTest, ::testing::Values(10, 11, 12));
 
 }  // namespace
 }  // namespace hazard_testing
