@@ -98,6 +98,11 @@ TEST_F(EnemyTest, TheModeFollowsBothLevelsAndEqualLevelsAreAbsorbable) {
         SetJellySize(c.blocking ? 2.0f : 0.5f);
         Frame();
         EXPECT_EQ(body->IsCollision(), !c.blocking);
+        Seconds(0.3f);
+        EXPECT_TRUE(
+            engine::SameColor(MaterialColor(Enemy::COLOR_1),
+                              c.blocking ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1}))
+            << "the colours fade back when the comparison flips";
         DestroyLevel();
         Frame();
     }
@@ -185,6 +190,47 @@ TEST_F(EnemyTest, GameOverFreezesTheBodyAndLetsTheRunnerGo) {
     const int level = body->Level();
     Seconds(1.0f);
     EXPECT_EQ(body->Level(), level);
+}
+
+}  // namespace
+}  // namespace hazard_testing
+
+namespace hazard_testing {
+namespace {
+
+TEST_F(EnemyTest, TheShippedEnemyShowsItsVariantInTheColoursOfTheComparison) {
+    struct Case {
+        const char* variant;
+        int level;
+        bool heavier;  // shows the template's Max colours (else the Min ones)
+    };
+    const engine::Color min1{0x6F / 255.0f, 0xD8 / 255.0f, 0x6F / 255.0f, 1.0f};
+    const engine::Color max1{0xE8 / 255.0f, 0x47 / 255.0f, 0x3D / 255.0f, 1.0f};
+    for (const Case& c : {Case{"Enemy1", 20, false}, Case{"Enemy2", 120, true},
+                          Case{"Enemy3", 150, true}, Case{"Enemy4", 10, false}}) {
+        SCOPED_TRACE(c.variant);
+        Build(
+            std::string(
+                R"({"template": "templates/track/enemy.json", "name": "E", "transform": {"position": [0, 0, 30]},
+               "overrides": [{"type": "Enemy", "fields": {"_level": )") +
+                std::to_string(c.level) + R"(, "_enemyCharacters": ")" + c.variant + R"("}}]})",
+            0.5f);
+        // From a 1 Kg jelly (every enemy heavier) to one of 61 Kg: the light ones flip.
+        Seconds(0.5f);
+        SetJellySize(1.5f);
+        Seconds(0.5f);
+        const auto* shown = engine.FindFirstObjectOfType<EnemyCollider>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Owner().Name(), c.variant) << "only the chosen variant is active";
+        const auto* mesh = shown->Owner().GetComponentInChildren<engine::MeshRenderer>();
+        const engine::Color shownColor =
+            const_cast<engine::MeshRenderer*>(mesh)->GetMaterial(0)->GetColor(Enemy::COLOR_1);
+        const engine::Color expected = c.heavier ? max1 : min1;
+        EXPECT_NEAR(shownColor.r, expected.r, 1e-3f);
+        EXPECT_NEAR(shownColor.g, expected.g, 1e-3f);
+        DestroyLevel();
+        Frame();
+    }
 }
 
 }  // namespace
