@@ -1,30 +1,13 @@
 // The engine frame's own cost: idle components, template copies, steady-state allocations.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/Engine.h"
 
-// Every heap allocation of the process is counted, so a benchmark can show that a steady-state
-// frame makes none. g++ cannot see that these operators pair malloc with free themselves.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// Every heap allocation of the process is counted (bench/common's allocator), so a benchmark
+// can show that a steady-state frame makes none.
 
 namespace {
 
@@ -47,10 +30,10 @@ void IdleFrame(benchmark::State& state) {
     engine.Tick(1.0f / 60.0f);
     engine.Tick(1.0f / 60.0f);
 
-    const long long before = gAllocations.load();
+    const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) engine.Tick(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(IdleFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -29,13 +29,12 @@
 
 // --- allocation counting ---------------------------------------------------------------------
 
+// operator new is counted by the bench allocator (bench/common), Bullet's allocator here.
 namespace physics_bench {
-std::atomic<std::uint64_t> g_news{0};
 std::atomic<std::uint64_t> g_bulletAllocs{0};
 }  // namespace physics_bench
 
 using physics_bench::g_bulletAllocs;
-using physics_bench::g_news;
 
 namespace {
 void* BulletAlloc(size_t size) {
@@ -46,51 +45,6 @@ void BulletFree(void* p) {
     std::free(p);
 }
 }  // namespace
-
-// These replace the global operators, so malloc and free are their matching pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return ::operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
 
 namespace physics_bench {
 
-/// Counted by the replaced global operator new and by Bullet's allocator hook.
-extern std::atomic<std::uint64_t> g_news;
+/// Counted by Bullet's allocator hook (operator new by the bench allocator).
 extern std::atomic<std::uint64_t> g_bulletAllocs;
 
 /// Counts the callbacks, as a game component on the capsule would handle them.
@@ -31,7 +31,7 @@ inline constexpr int WARM_UP_STEPS = 6000;  // more than one lap there and back
 template <class Scene>
 void Measure(benchmark::State& state, Scene& scene, int warmUp = WARM_UP_STEPS) {
     for (int i = 0; i < warmUp; ++i) scene.Step();
-    const std::uint64_t news = g_news.load();
+    const std::uint64_t news = bench::AllocationCount();
     const std::uint64_t bulletAllocs = g_bulletAllocs.load();
     std::uint64_t steps = 0;
     for (auto _ : state) {
@@ -39,7 +39,7 @@ void Measure(benchmark::State& state, Scene& scene, int warmUp = WARM_UP_STEPS) 
         ++steps;
     }
     // Read before the counters map allocates its entries.
-    const double newCount = static_cast<double>(g_news.load() - news);
+    const double newCount = static_cast<double>(bench::AllocationCount() - news);
     const double bulletCount = static_cast<double>(g_bulletAllocs.load() - bulletAllocs);
     state.counters["new_per_step"] = newCount / static_cast<double>(steps);
     state.counters["bullet_allocs_per_step"] = bulletCount / static_cast<double>(steps);
