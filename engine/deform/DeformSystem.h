@@ -30,7 +30,7 @@ public:
 /// Counters for tests and benchmarks.
 struct DeformStats {
     std::uint64_t posted = 0;    ///< jobs handed to the worker
-    std::uint64_t finished = 0;  ///< of those, run to the end (or skipped as cancelled)
+    std::uint64_t finished = 0;  ///< of those, run (or skipped as cancelled), as of the last wait
     std::uint64_t commits = 0;   ///< surfaces whose results were applied
     bool workerStarted = false;
 };
