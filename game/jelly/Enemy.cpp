@@ -2,6 +2,7 @@
 #include "game/jelly/Enemy.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -97,7 +98,13 @@ void Enemy::ShowMode(const engine::Color& plate, const engine::Color& color1,
                        return target ? target->GetColor(property) : engine::Color::White();
                    },
                    [target, property](const engine::Color& c) {
-                       if (target) target->SetColor(property, c);
+                       engine::Material* m = target.Get();
+                       if (!m) return;
+                       m->SetColor(property, c);
+                       // Every material also has a main colour, which is what a renderer
+                       // without the enemy shader draws; it follows colour 1.
+                       if (std::string_view(property) == COLOR_1)
+                           m->SetColor(engine::Material::MAIN_COLOR, c);
                    },
                    end, COLOR_FADE_TIME)
             .SetTarget(engine::Ref<engine::Object>(this));
