@@ -102,6 +102,12 @@ public:
         const int lanes = kLanes;
         const int stations = kStations;
         // cost[station][lane]: lower is better.
+        // Only what stands within the horizon can matter.
+        _near.clear();
+        const float horizon = s + (stations + 1) * kStep;
+        for (const TrackItem& item : _layout.items)
+            if (item.toS + halfBody >= s && item.fromS - halfBody <= horizon)
+                _near.push_back(&item);
         std::vector<float> cost(static_cast<std::size_t>(stations * lanes), 0.0f);
         for (int i = 0; i < stations; ++i) {
             const float at = s + (i + 1) * kStep;
@@ -168,7 +174,8 @@ private:
     float CellCost(float at, float x, float halfBody, int kg, float seconds) const {
         if (at >= _finish) return 0.0f;
         float cost = 0.0f;
-        for (const TrackItem& item : _layout.items) {
+        for (const TrackItem* near : _near) {
+            const TrackItem& item = *near;
             if (at < item.fromS - halfBody || at > item.toS + halfBody) continue;
             const bool under = x >= item.fromX && x <= item.toX;
             const bool touches = x + halfBody > item.fromX && x - halfBody < item.toX;
@@ -239,6 +246,7 @@ private:
     float _speed;
     float _maxOffset;
     float _finish = std::numeric_limits<float>::max();
+    std::vector<const TrackItem*> _near;
 };
 
 /// The motion of the hammers and presses of the live level, matched to their layout entries.
@@ -284,9 +292,13 @@ struct Session {
     BotInput* input = nullptr;
 
     explicit Session(const BotOptions& options, int levelIndex) {
-        dataDir = fs::temp_directory_path() /
-                  ("wobble-bot-" + std::to_string(::getpid()) + "-" + std::to_string(levelIndex));
+        // In memory where the system has it: the game saves its preferences as it runs, and a
+        // designer's check should not wait for the disk.
         std::error_code ec;
+        const fs::path root =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        dataDir =
+            root / ("wobble-bot-" + std::to_string(::getpid()) + "-" + std::to_string(levelIndex));
         fs::remove_all(dataDir, ec);
         fs::create_directories(dataDir, ec);
         host.headless = true;
