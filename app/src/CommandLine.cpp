@@ -49,7 +49,8 @@ const char* UsageText() {
            "              [--platform desktop|android|ios:VERSION]\n"
            "       wobble validate [--content DIR] [FILES...]\n"
            "       wobble bot [--levels LIST] [--seed N] [--content DIR]\n"
-           "                  [--policy lookahead|straight]\n";
+           "                  [--policy lookahead|straight] [--scripts DIR]\n"
+           "       wobble map LEVEL --out FILE.png [--width PX] [--bot] [--content DIR]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options,

@@ -8,6 +8,7 @@
 #include "app/src/BotCommand.h"
 #include "app/src/FrameLog.h"
 #include "app/src/GameRuntime.h"
+#include "app/src/MapCommand.h"
 #include "app/src/ValidateCommand.h"
 #include "app/src/Watch.h"
 #include "app/window/AdOverlay.h"
@@ -112,6 +113,8 @@ int Main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "validate")
         return RunValidate({args.begin() + 1, args.end()}, stdout, stderr);
+    if (!args.empty() && args[0] == "map")
+        return RunMap({args.begin() + 1, args.end()}, stdout, stderr);
     if (!args.empty() && args[0] == "bot")
         return RunBot({args.begin() + 1, args.end()}, stdout, stderr);
     HostOptions options;

@@ -392,6 +392,12 @@ int WindowHost::Open(engine::Engine& engine, std::string& error) {
     SDL_GL_SetSwapInterval(s.options.paceFrames ? 1 : 0);
 
     engine::GlRenderSettings renderSettings;
+    if (s.options.planView) {
+        // Seen from far above, everything is far: no fog, and no framing that follows a jelly.
+        renderSettings.fogStart = 1e6f;
+        renderSettings.fogEnd = 2e6f;
+        renderSettings.viewFraming = false;
+    }
     auto renderer = engine::GlRenderBackend::Create(renderSettings, error);
     if (!renderer) {
         s.Teardown();

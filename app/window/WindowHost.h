@@ -66,6 +66,8 @@ struct WindowOptions {
     WindowOverlay* overlay = nullptr;
     /// Runs after every frame (the command line's watches).
     std::function<void(engine::Engine&)> afterFrame;
+    /// Draws for a plan from far above (the level maps): no distance fog, no view framing.
+    bool planView = false;
     /// Prints start-up and frame-time figures to standard error at the end.
     bool printTimings = false;
 };
