@@ -41,6 +41,7 @@
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
 #include "game/jelly/ColDetect.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +82,9 @@ public:
             return;
         }
         for (int i = 0; i < 3; ++i) Engine().Tick(1.0f / 60.0f);
+        if (const auto* manager =
+                Engine().FindFirstObjectOfType<tz::vesk::game::LevelManager>(true))
+            totalLevels = manager->TotalLevels();
         const auto* level = Engine().FindFirstObjectOfType<tz::vesk::game::Level>();
         const auto* jelly = Engine().FindFirstObjectOfType<ColDetect>();
         if (!level || !jelly || !level->levelSpline.Get() || !level->playerFollower.Get()) {
@@ -135,6 +139,7 @@ public:
     TriggerCounter* counter = nullptr;
     std::uint32_t rayMask = 0;
     std::vector<engine::RaycastHit> hits;
+    int totalLevels = 0;  ///< the levels the game's level list holds
 
 private:
     fs::path _dataDir;
@@ -216,6 +221,10 @@ struct BulletLevel {
         world.addRigidBody(jelly.get(), btBroadphaseProxy::KinematicFilter,
                            btBroadphaseProxy::AllFilter);
         spring = level.body->GetComponentInChildren<engine::SpringJoint>();
+        if (spring) {
+            springStiffness = spring->Spring();
+            springDamper = spring->Damper();
+        }
         btCollisionShape* topShape = Keep(std::make_unique<btSphereShape>(0.05f));
         const float topMass = 0.5f;
         btVector3 inertia(0, 0, 0);
@@ -383,9 +392,11 @@ void RegisterLevelBenchmarks() {
     // The busiest level: the one whose physics world tracks the most colliders.
     int busiest = -1;
     int most = -1;
-    for (int level = 0; level < 3; ++level) {
+    int levels = 1;
+    for (int level = 0; level < levels; ++level) {
         FrozenLevel probe(level);
         if (!probe.Ok()) continue;
+        levels = std::max(levels, probe.totalLevels);
         probe.physics->OnPhysicsStep(probe.Engine(), STEP);
         if (probe.ColliderCount() > most) {
             most = probe.ColliderCount();
