@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -35,6 +36,26 @@ private:
     std::vector<Call> _calls;
     std::uint64_t _nextOrder = 0;
     double _now = 0.0;
+};
+
+/// A back end's mark of life for the actions it hands to calls it does not own (a shared
+/// DeferredCalls, the ad simulation): `Guard` wraps an action so that it does nothing once the
+/// guard, a member of the back end, is gone. The calls may outlive a back end with answers still
+/// pending, and those answers reach into it.
+class CallGuard {
+public:
+    CallGuard() = default;
+    CallGuard(const CallGuard&) = delete;
+    CallGuard& operator=(const CallGuard&) = delete;
+
+    std::function<void()> Guard(std::function<void()> action) const {
+        return [alive = std::weak_ptr<const bool>(_alive), action = std::move(action)] {
+            if (!alive.expired()) action();
+        };
+    }
+
+private:
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 /// The engine system that advances the desktop back ends in the animation phase of every frame,

@@ -24,6 +24,10 @@ DesktopAdMediation::~DesktopAdMediation() {
     _sim.OnBannerClicked.Remove(_clickToken);
 }
 
+void DesktopAdMediation::After(float seconds, std::function<void()> action) {
+    _sim.After(seconds, _guard.Guard(std::move(action)));
+}
+
 AdInfo DesktopAdMediation::InfoFor(const std::string& adUnitId) const {
     return {adUnitId, _sim.Settings().networkName, 0.0};
 }
@@ -31,7 +35,7 @@ AdInfo DesktopAdMediation::InfoFor(const std::string& adUnitId) const {
 void DesktopAdMediation::InitializeSdk() {
     if (_initialized || _initializing) return;
     _initializing = true;
-    _sim.After(_sim.Settings().initLatency, [this] {
+    After(_sim.Settings().initLatency, [this] {
         _initializing = false;
         _initialized = true;
         AdSdkConfiguration report;
@@ -74,7 +78,7 @@ void DesktopAdMediation::LoadBanner(const std::string& adUnitId) {
     BannerSlot& banner = _banners[adUnitId];
     banner.loading = true;
     const std::uint64_t generation = banner.generation;
-    _sim.After(_sim.Settings().banner.loadLatency, [this, adUnitId, generation] {
+    After(_sim.Settings().banner.loadLatency, [this, adUnitId, generation] {
         auto it = _banners.find(adUnitId);
         if (it == _banners.end() || it->second.generation != generation) return;
         BannerSlot& b = it->second;
@@ -108,7 +112,7 @@ void DesktopAdMediation::PayBannerImpression(BannerSlot& banner) {
 
 void DesktopAdMediation::ScheduleBannerRefresh(const std::string& adUnitId) {
     const std::uint64_t generation = _banners[adUnitId].generation;
-    _sim.After(_sim.Settings().bannerRefreshSeconds, [this, adUnitId, generation] {
+    After(_sim.Settings().bannerRefreshSeconds, [this, adUnitId, generation] {
         auto it = _banners.find(adUnitId);
         if (it == _banners.end() || it->second.generation != generation) return;
         if (it->second.visible && !it->second.loading) LoadBanner(adUnitId);
@@ -130,7 +134,7 @@ void DesktopAdMediation::ShowBanner(std::string_view adUnitId) {
     _sim.SetBannerVisible(banner.strip, true);
     if (banner.filled && !banner.impressionPaid) {
         const std::string id = banner.strip.adUnitId;
-        _sim.After(0.0f, [this, id] {
+        After(0.0f, [this, id] {
             auto found = _banners.find(id);
             if (found != _banners.end() && found->second.visible && found->second.filled)
                 PayBannerImpression(found->second);
@@ -192,7 +196,7 @@ void DesktopAdMediation::LoadFullscreen(AdKind kind, std::string_view adUnitId) 
     unit.state = UnitState::Loading;
     const float latency = kind == AdKind::Rewarded ? _sim.Settings().rewarded.loadLatency
                                                    : _sim.Settings().interstitial.loadLatency;
-    _sim.After(latency, [this, kind, id] {
+    After(latency, [this, kind, id] {
         Unit& u = UnitsOf(kind)[id];
         if (u.state != UnitState::Loading) return;
         const AdSimulation::LoadAnswer answer = _sim.AnswerLoad(kind, u.lastLoadFailed);
@@ -214,14 +218,14 @@ void DesktopAdMediation::ShowFullscreen(AdKind kind, std::string_view adUnitId) 
                                   ? AdError{-23, "Another ad is already being shown"}
                                   : AdError{-24, "No ad is ready to be shown"};
         ++_sim.Report().Of(kind).showFailures;
-        _sim.After(0.0f, [this, kind, id, error, info] {
+        After(0.0f, [this, kind, id, error, info] {
             EventsOf(kind).OnAdDisplayFailed.Raise(id, error, info);
         });
         return;
     }
     if (_sim.ShowFails(kind)) {
         unit.state = UnitState::Idle;  // the ad is used up either way
-        _sim.After(0.0f, [this, kind, id, info] {
+        After(0.0f, [this, kind, id, info] {
             EventsOf(kind).OnAdDisplayFailed.Raise(id, AdError{-4205, "The ad failed to display"},
                                                    info);
         });
@@ -242,9 +246,9 @@ void DesktopAdMediation::ShowFullscreen(AdKind kind, std::string_view adUnitId) 
     };
     _sim.Present(
         std::move(ad),
-        kind == AdKind::Rewarded ? std::function<void()>(onReward) : std::function<void()>(),
-        onClosed);
-    _sim.After(0.0f, [this, kind, id, info] {
+        kind == AdKind::Rewarded ? _guard.Guard(std::move(onReward)) : std::function<void()>(),
+        _guard.Guard(std::move(onClosed)));
+    After(0.0f, [this, kind, id, info] {
         EventsOf(kind).OnAdDisplayed.Raise(id, info);
         AdInfo paid = info;
         paid.revenue = _sim.Impression(kind);

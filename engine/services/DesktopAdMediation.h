@@ -1,11 +1,13 @@
 // Wobble engine — the ad-mediation service on a desktop: a simulated network.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
 #include "engine/services/AdMediation.h"
 #include "engine/services/AdSimulation.h"
+#include "engine/services/DeferredCalls.h"
 #include "engine/services/TrackingConsent.h"
 
 namespace engine {
@@ -68,6 +70,8 @@ private:
     std::map<std::string, Unit>& UnitsOf(AdKind kind);
     const std::map<std::string, Unit>& UnitsOf(AdKind kind) const;
     AdInfo InfoFor(const std::string& adUnitId) const;
+    /// `action` after `seconds` on the simulation, skipped if this service is gone by then.
+    void After(float seconds, std::function<void()> action);
 
     AdSimulation& _sim;
     SdkEvent<std::string>::Token _clickToken = 0;
@@ -77,6 +81,7 @@ private:
     std::map<std::string, Unit> _interstitials;
     std::map<std::string, Unit> _rewarded;
     std::map<std::string, BannerSlot> _banners;
+    CallGuard _guard;  ///< answers still pending on the simulation when this goes do nothing
 };
 
 }  // namespace engine

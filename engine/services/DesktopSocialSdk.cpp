@@ -7,10 +7,10 @@ namespace engine {
 
 void DesktopSocialSdk::Init(InitCallback onInitComplete, HideGameCallback onHideGame) {
     _onHideGame = std::move(onHideGame);
-    _calls.Post(0.0f, [this, done = std::move(onInitComplete)] {
+    _calls.Post(0.0f, _guard.Guard([this, done = std::move(onInitComplete)] {
         _initialized = !_failInit;
         if (done) done();
-    });
+    }));
 }
 
 void DesktopSocialSdk::ActivateApp() {

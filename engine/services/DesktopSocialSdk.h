@@ -23,6 +23,7 @@ private:
     HideGameCallback _onHideGame;
     bool _failInit;
     bool _initialized = false;
+    CallGuard _guard;  ///< answers still queued when this goes do nothing
 };
 
 }  // namespace engine

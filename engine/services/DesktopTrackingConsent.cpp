@@ -9,14 +9,14 @@ namespace engine {
 
 void DesktopTrackingConsent::RequestAuthorization(Callback onAnswer) {
     const bool prompt = _status == TrackingStatus::NotDetermined;
-    _calls.Post(0.0f, [this, prompt, done = std::move(onAnswer)] {
+    _calls.Post(0.0f, _guard.Guard([this, prompt, done = std::move(onAnswer)] {
         if (prompt) {
             _status = _answer;
             Log::Info(std::string("TrackingConsent: prompt answered ") +
                       TrackingStatusName(_status));
         }
         if (done) done(static_cast<int>(_status));
-    });
+    }));
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ private:
     DeferredCalls& _calls;
     TrackingStatus _answer;
     TrackingStatus _status = TrackingStatus::NotDetermined;
+    CallGuard _guard;  ///< answers still queued when this goes do nothing
 };
 
 }  // namespace engine

@@ -211,6 +211,29 @@ TEST_F(FailingNetworkTest, FailuresAndNoFillsAreReportedAndCountedAsRetries) {
     EXPECT_EQ(sim.Report().Of(AdKind::Rewarded).noFills, 1);
 }
 
+TEST(DesktopAdMediationLifetimeTest, AServiceGoneWithAnswersPendingLeavesTheSimulationRunning) {
+    // The simulation is shared and outlives the service; what the service left queued or on
+    // screen must not reach into it afterwards (AddressSanitizer sees it if it does).
+    ScopedLogCapture log;
+    AdSimulation sim(Settings(), 7);
+    sim.SetAutomaticViewer(false);
+    {
+        DesktopAdMediation sdk(sim);
+        sdk.InitializeSdk();
+        sdk.LoadInterstitial("inter");
+        sdk.CreateBanner("banner", BannerPosition::BottomCenter);
+        sdk.ShowBanner("banner");
+        for (int i = 0; i < 4; ++i) sim.Advance(kFrame);
+        ASSERT_TRUE(sdk.IsInterstitialReady("inter"));
+        sdk.ShowInterstitial("inter");  // on screen, its displayed answer still queued
+        sdk.LoadRewardedAd("rewarded");
+        ASSERT_NE(sim.Showing(), nullptr);
+    }
+    for (int i = 0; i < 200; ++i) sim.Advance(kFrame);  // past the banner's refresh too
+    sim.Close();
+    EXPECT_EQ(sim.Showing(), nullptr);
+}
+
 TEST(AdSimulationTest, TheSameSeedGivesTheSameAnswers) {
     AdSimulatorSettings s = Settings();
     s.interstitial.fillRate = 0.5f;

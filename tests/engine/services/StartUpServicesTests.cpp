@@ -81,6 +81,23 @@ TEST(DesktopSocialSdkTest, CompletesAtTheNextAdvanceAndCanBeToldToFail) {
     EXPECT_TRUE(log.Contains("Social: app activated"));
 }
 
+TEST(DesktopStartUpServicesTest, AnswersQueuedForAServiceThatIsGoneAreDropped) {
+    ScopedLogCapture log;
+    DeferredCalls calls;  // shared by the back ends and kept by the host past either of them
+    int answers = 0;
+    {
+        DesktopSocialSdk sdk(calls);
+        sdk.Init([&answers] { ++answers; }, [](bool) {});
+        DesktopTrackingConsent consent(calls, TrackingStatus::Authorized);
+        consent.RequestAuthorization([&answers](int) { ++answers; });
+        EXPECT_EQ(calls.Pending(), 2u);
+    }
+    calls.Advance(1.0f);
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(calls.Pending(), 0u);
+    EXPECT_FALSE(log.Contains("TrackingConsent: prompt answered Authorized"));
+}
+
 TEST(DeferredCallsTest, RunsDueCallsInOrderAndLeavesChainsForTheNextAdvance) {
     DeferredCalls calls;
     std::vector<std::string> ran;
