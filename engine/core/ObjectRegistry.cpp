@@ -5,11 +5,6 @@
 
 namespace engine {
 
-ObjectRegistry& ObjectRegistry::Instance() {
-    static ObjectRegistry registry;
-    return registry;
-}
-
 ObjectId ObjectRegistry::Register(Object* object) {
     std::uint32_t index;
     if (!_free.empty()) {

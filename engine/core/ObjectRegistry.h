@@ -14,7 +14,11 @@ class Object;
 /// as a pointer to follow. Single-threaded, like everything that touches scene objects.
 class ObjectRegistry {
 public:
-    static ObjectRegistry& Instance();
+    /// Inline, so following a Ref (which every component does many times a frame) costs no call.
+    static ObjectRegistry& Instance() {
+        static ObjectRegistry registry;
+        return registry;
+    }
 
     ObjectId Register(Object* object);
     /// Bumps the slot's generation and puts the slot back on the free list.
