@@ -22,6 +22,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/data/LayerTable.h"
 #include "engine/input/InputBackend.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -400,16 +401,13 @@ BotRun PlayLevel(const BotOptions& options, int level) {
 
     // The press that starts the run; the finger stays down and drags from then on.
     glm::vec2 finger = kPress;
-    std::string events;
+    engine::InputScript script;
+    script.screen = kScreen;
     auto push = [&](engine::PointerPhase phase) {
-        session.input->Push(engine::PointerEvent::Finger(phase, 0, finger));
+        const engine::PointerEvent event = engine::PointerEvent::Finger(phase, 0, finger);
+        session.input->Push(event);
         // Delivered in the next frame's input phase.
-        const int frame = engine.GetTime().frameCount + 1 - loadedFrame;
-        events += fmt::format(
-            "{}    {{\"frame\": {}, \"finger\": 0, \"phase\": \"{}\", "
-            "\"x\": {:g}, \"y\": {:g}}}",
-            events.empty() ? "" : ",\n", frame,
-            phase == engine::PointerPhase::Down ? "down" : "move", finger.x, finger.y);
+        script.events.push_back({engine.GetTime().frameCount + 1 - loadedFrame, event});
     };
     push(engine::PointerPhase::Down);
     float commanded = 0.0f;  // where our drags have put the runner's target
@@ -446,8 +444,7 @@ BotRun PlayLevel(const BotOptions& options, int level) {
     for (const Collectible* diamond : engine.FindObjectsOfType<Collectible>(true))
         if (!diamond->IsCollected()) ++left;
     run.diamonds = std::max(0, totalDiamonds - left);
-    run.script = fmt::format("{{\"screen\": [{}, {}], \"events\": [\n{}\n]}}\n", kScreen.x,
-                             kScreen.y, events);
+    run.script = engine::InputScriptText(script);
     session.runtime->Shutdown();
     tz::vesk::game::GameEvents::Reset();
     return run;

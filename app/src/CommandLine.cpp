@@ -44,7 +44,8 @@ bool ParsePlatform(const std::string& text, engine::Platform& platform) {
 const char* UsageText() {
     return "usage: wobble [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "              [--content DIR] [--scene INDEX|PATH] [--seed N] [--watch EXPR]...\n"
-           "              [--input FILE] [--screenshot FILE.png] [--trace CHANNELS]\n"
+           "              [--input FILE] [--screenshot FILE.png] [--record FILE] [--trace "
+           "CHANNELS]\n"
            "              [--ads-report] [--ads-config FILE]\n"
            "              [--platform desktop|android|ios:VERSION]\n"
            "       wobble validate [--content DIR] [FILES...]\n"
@@ -125,6 +126,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
         } else if (arg == "--screenshot") {
             if (!value(text)) return false;
             options.screenshotFile = text;
+        } else if (arg == "--record") {
+            if (!value(text)) return false;
+            options.recordFile = text;
         } else if (arg == "--ads-report") {
             options.adsReport = true;
         } else if (arg == "--ads-config") {

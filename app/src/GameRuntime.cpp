@@ -149,6 +149,7 @@ bool GameRuntime::Prepare(std::string& error) {
             error = loadError.ToString();
             return false;
         }
+        _scriptSteps = script.steps;
         input.SetBackend(std::make_unique<engine::ScriptedInputBackend>(std::move(script)));
     }
     // After the input system: the UI takes the screen size from it in the same phase.
@@ -280,8 +281,11 @@ bool GameRuntime::PrepareAdsAndStartUpServices(std::string& error) {
     const std::uint64_t seed = _options.seed.value_or(engine::EngineSettings{}.randomSeed);
     _adSimulation = std::make_unique<engine::AdSimulation>(ads.simulator, seed);
     // Nobody closes an ad in a headless or scripted run: the simulated viewer does.
+    // A recorded run is watched by the same simulated viewer as its headless replay, so the ads
+    // pause both alike.
     _adSimulation->SetAutomaticViewer(_options.headless || !_options.inputFile.empty() ||
-                                      !_options.screenshotFile.empty());
+                                      !_options.screenshotFile.empty() ||
+                                      !_options.recordFile.empty());
     engine::Services::Provide(&_adSimulation->Report());
     _serviceCalls = std::make_unique<engine::DeferredCalls>();
     auto consent = std::make_unique<engine::DesktopTrackingConsent>(

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/src/HostOptions.h"
 #include "engine/core/Engine.h"
@@ -46,6 +47,8 @@ public:
     bool LoadFirstScene(std::string& error);
 
     engine::Engine& Engine() { return *_engine; }
+    /// The time steps of a recorded input script (--input), frame 1 first; empty otherwise.
+    const std::vector<float>& ScriptSteps() const { return _scriptSteps; }
     const std::filesystem::path& ContentDir() const { return _contentDir; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
 
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<engine::ContentLibrary> _content;
     std::unique_ptr<engine::ContentSceneSource> _scenes;
     std::unique_ptr<engine::Engine> _engine;
+    std::vector<float> _scriptSteps;
     bool _shutDown = false;
     bool _windowed = false;  ///< a window host supplies its own render and audio back ends
 };

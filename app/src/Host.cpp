@@ -1,6 +1,7 @@
 #include "app/src/Host.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "app/src/Watch.h"
 #include "app/window/AdOverlay.h"
 #include "app/window/WindowHost.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/RecordingInputBackend.h"
 #include "engine/services/AdSimulation.h"
 
 namespace app {
@@ -52,6 +56,18 @@ void PrintAdsReport(GameRuntime& runtime, std::FILE* out) {
         std::fprintf(out, "%d\tads\t%s\n", frame, line.c_str());
 }
 
+bool WriteRecording(const engine::RecordingInputBackend& recorder,
+                    const std::filesystem::path& file, std::FILE* err) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << engine::InputScriptText(recorder.Script());
+    out.close();
+    if (!out) {
+        std::fprintf(err, "wobble: %s: cannot write the recording\n", file.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err) {
@@ -76,8 +92,14 @@ int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err) {
 
     if (options.headless) {
         if (!runtime.LoadFirstScene(error)) return Fail(err, error);
-        for (int frame = 0; frame < options.frames; ++frame) {
-            engine.Tick(options.deltaSeconds);
+        // A recorded script brings each frame's step and, unless --frames says otherwise, the
+        // number of frames it ran.
+        const std::vector<float>& steps = runtime.ScriptSteps();
+        const int frames =
+            steps.empty() || options.framesGiven ? options.frames : static_cast<int>(steps.size());
+        for (int frame = 0; frame < frames; ++frame) {
+            const auto index = static_cast<std::size_t>(frame);
+            engine.Tick(index < steps.size() ? steps[index] : options.deltaSeconds);
             printWatches(engine);
         }
         runtime.Shutdown();
@@ -86,23 +108,40 @@ int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err) {
     }
 
     WindowOptions windowOptions = WindowOptionsFor(options);
-    windowOptions.afterFrame = printWatches;
     std::unique_ptr<AdOverlay> adOverlay;
     if (engine::AdSimulation* simulation = runtime.AdSimulation()) {
         adOverlay = std::make_unique<AdOverlay>(*simulation);
         windowOptions.overlay = adOverlay.get();
     }
+    engine::RecordingInputBackend* recorder = nullptr;
+    windowOptions.afterFrame = [&recorder, printWatches, &options](engine::Engine& e) {
+        if (recorder) recorder->AddStep(e.GetTime().unscaledDeltaTime);
+        printWatches(e);
+        if (options.afterWindowFrame) options.afterWindowFrame(e);
+    };
     WindowHost window(windowOptions);
     // The window comes first, so sounds the first scene plays on start reach the device.
     if (const int code = window.Open(engine, error); code != kWindowOk) {
         std::fprintf(err, "wobble: %s\n", error.c_str());
         return code == kWindowUnavailable ? kExitBadInput : kExitFailure;
     }
+    if (!options.recordFile.empty()) {
+        // Between the device and the game: what the player did, frame by frame.
+        auto* input = engine.GetSystem<engine::InputSystem>();
+        auto wrapped = std::make_unique<engine::RecordingInputBackend>(input->TakeBackend());
+        recorder = wrapped.get();
+        input->SetBackend(std::move(wrapped));
+    }
     if (!runtime.LoadFirstScene(error)) {
         window.Close();
         return Fail(err, error);
     }
     const int code = window.Run();
+    if (recorder && !WriteRecording(*recorder, options.recordFile, err)) {
+        runtime.Shutdown();
+        window.Close();
+        return kExitFailure;
+    }
     runtime.Shutdown();
     if (options.adsReport) PrintAdsReport(runtime, out);
     window.Close();
@@ -126,6 +165,13 @@ int Main(int argc, char** argv) {
     if (options.help) {
         std::fputs(UsageText(), stdout);
         return kExitOk;
+    }
+    if (options.headless && !options.recordFile.empty()) {
+        std::fputs(
+            "wobble: --record writes what a player does in the window; leave out "
+            "--headless\n",
+            stderr);
+        return kExitBadInput;
     }
     if (options.headless && !options.screenshotFile.empty()) {
         std::fputs("wobble: --screenshot draws in a window; leave out --headless\n", stderr);

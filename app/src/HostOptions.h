@@ -3,13 +3,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Engine;
 struct Platform;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -27,6 +29,12 @@ struct HostOptions {
     std::vector<std::string> watches;
     std::filesystem::path inputFile;
     std::filesystem::path screenshotFile;
+    /// A window run writes the player's input here as an input script, each frame's time step
+    /// with it, when it ends.
+    std::filesystem::path recordFile;
+    /// Runs after every frame of a window run, after the watches: tests push device events
+    /// through SDL from it, as a player's hands would.
+    std::function<void(engine::Engine&)> afterWindowFrame;
     bool framesGiven = false;
     std::uint32_t traceChannels = 0;  ///< --trace: a mask of engine::Trace channel bits
     /// Print what the ad simulation did when the run ends.

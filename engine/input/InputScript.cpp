@@ -1,6 +1,8 @@
 // Wobble engine — scripted pointer input for the headless host (`--input FILE`).
 #include "engine/input/InputScript.h"
 
+#include <fmt/format.h>
+
 #include <climits>
 #include <map>
 #include <optional>
@@ -46,6 +48,7 @@ private:
     }
 
     bool ReadScreen(const json& root, glm::ivec2& screen);
+    bool ReadSteps(const json& root, std::vector<float>& steps);
     bool ReadEvent(const json& value, const std::string& pointer, ScriptedEvent& out);
     bool ReadPosition(const json& value, const std::string& pointer, bool required,
                       std::string_view phaseName, PointerEvent& event);
@@ -62,8 +65,8 @@ bool ScriptReader::Read(const json& root, InputScript& script) {
     if (!root.is_object()) {
         return Fail("", "expected an object with \"screen\" and \"events\"");
     }
-    if (!data_detail::CheckKnownKeys(root, _file, "", "an input script", {"screen", "events"},
-                                     _error))
+    if (!data_detail::CheckKnownKeys(root, _file, "", "an input script",
+                                     {"screen", "events", "steps"}, _error))
         return false;
 
     InputScript parsed;
@@ -80,7 +83,36 @@ bool ScriptReader::Read(const json& root, InputScript& script) {
         if (!CheckSequence(event, pointer)) return false;
         parsed.events.push_back(event);
     }
+    if (!ReadSteps(root, parsed.steps)) return false;
     script = std::move(parsed);
+    return true;
+}
+
+bool ScriptReader::ReadSteps(const json& root, std::vector<float>& steps) {
+    // A recorded run: at most as many frames as a command line may ask for.
+    constexpr std::int64_t kMaxFrames = 100'000'000;
+    const auto value = root.find("steps");
+    if (value == root.end()) return true;
+    if (!value->is_array()) return Fail("/steps", "expected a list of [count, seconds]");
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        const std::string pointer = JsonPointerAppend("/steps", i);
+        const json& run = (*value)[i];
+        if (!run.is_array() || run.size() != 2)
+            return Fail(pointer, "expected [count, seconds]: frames in a row and their time step");
+        const json& count = run[0];
+        const json& seconds = run[1];
+        if (!count.is_number_integer() || count.get<std::int64_t>() < 1 ||
+            count.get<std::int64_t>() > kMaxFrames - total)
+            return Fail(pointer + "/0",
+                        "expected a whole number of frames of 1 or more (at most "
+                        "100000000 frames in all)");
+        if (!seconds.is_number() || !(seconds.get<double>() > 0.0) || seconds.get<double>() > 1.0)
+            return Fail(pointer + "/1", "expected a time step of more than 0 and at most 1 second");
+        total += count.get<std::int64_t>();
+        steps.insert(steps.end(), static_cast<std::size_t>(count.get<std::int64_t>()),
+                     static_cast<float>(seconds.get<double>()));
+    }
     return true;
 }
 
@@ -244,6 +276,47 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
     json root;
     if (!data_detail::ParseJson(text, file, root, error)) return false;
     return ScriptReader(file, error).Read(root, script);
+}
+
+std::string InputScriptText(const InputScript& script) {
+    std::string text =
+        fmt::format("{{\"screen\": [{}, {}], \"events\": [", script.screen.x, script.screen.y);
+    const char* separator = "\n  ";
+    for (const ScriptedEvent& scripted : script.events) {
+        const PointerEvent& e = scripted.event;
+        text += separator;
+        separator = ",\n  ";
+        static constexpr const char* kPhases[] = {"down", "move", "up", "cancel"};
+        const char* phase = kPhases[static_cast<int>(e.phase)];
+        if (e.device == PointerDevice::BackKey) {
+            text += fmt::format("{{\"frame\": {}, \"key\": \"back\"}}", scripted.frame);
+            continue;
+        }
+        if (e.device == PointerDevice::Finger)
+            text += fmt::format("{{\"frame\": {}, \"finger\": {}, \"phase\": \"{}\"",
+                                scripted.frame, e.finger, phase);
+        else
+            text += fmt::format("{{\"frame\": {}, \"mouse\": \"{}\"", scripted.frame, phase);
+        // Nine significant digits give back the same float.
+        if (e.hasPosition)
+            text += fmt::format(", \"x\": {:.9g}, \"y\": {:.9g}", e.position.x, e.position.y);
+        text += "}";
+    }
+    text += "\n]";
+    if (!script.steps.empty()) {
+        text += ",\n\"steps\": [";
+        separator = "";
+        for (std::size_t i = 0; i < script.steps.size();) {
+            std::size_t j = i;
+            while (j < script.steps.size() && script.steps[j] == script.steps[i]) ++j;
+            text += fmt::format("{}[{}, {:.9g}]", separator, j - i, script.steps[i]);
+            separator = ", ";
+            i = j;
+        }
+        text += "]";
+    }
+    text += "}\n";
+    return text;
 }
 
 bool LoadInputScript(const std::filesystem::path& file, InputScript& script, LoadError& error) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct ScriptedEvent {
 struct InputScript {
     glm::ivec2 screen{0};
     std::vector<ScriptedEvent> events;
+    /// Each frame's time step in seconds, frame 1 first (a recorded run); empty: the host's
+    /// fixed step. A host plays as many frames as there are steps.
+    std::vector<float> steps;
 
     /// The frame of the last event; 0 for a script without events.
     int LastFrame() const { return events.empty() ? 0 : events.back().frame; }
@@ -32,6 +36,10 @@ struct InputScript {
 /// first fault and what was expected, and `script` is unchanged.
 [[nodiscard]] bool ParseInputScript(std::string_view text, std::string_view file,
                                     InputScript& script, LoadError& error);
+/// The script as the text of a file that ParseInputScript reads back the same: events one a
+/// line, runs of equal steps as [count, seconds].
+std::string InputScriptText(const InputScript& script);
+
 /// Same, from a file.
 [[nodiscard]] bool LoadInputScript(const std::filesystem::path& file, InputScript& script,
                                    LoadError& error);

@@ -55,6 +55,8 @@ public:
 
     void SetBackend(std::unique_ptr<InputBackend> backend) { _backend = std::move(backend); }
     InputBackend* Backend() const { return _backend.get(); }
+    /// Hands the back end over (to wrap it); the system has none until one is set.
+    std::unique_ptr<InputBackend> TakeBackend() { return std::move(_backend); }
     const InputSettings& Settings() const { return _settings; }
     void SetSettings(const InputSettings& settings) { _settings = settings; }
     /// The back end's screen size; (0, 0) without a back end.

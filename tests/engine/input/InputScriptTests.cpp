@@ -68,6 +68,41 @@ TEST(InputScript, AcceptsFractionalPixelsCancelAndAnEmptyList) {
     EXPECT_TRUE(Parse(R"({"screen":[10,20],"events":[]})").events.empty());
 }
 
+// A recorded run written out and read back is the same run: every event, every time step to the
+// last bit of its float.
+TEST(InputScript, TheWrittenTextReadsBackAsTheSameScript) {
+    InputScript script;
+    script.screen = {1080, 1920};
+    script.events = {{2, PointerEvent::Finger(PointerPhase::Down, 0, {540.25f, 1400.0f})},
+                     {3, PointerEvent::Finger(PointerPhase::Move, 0, {541.0f / 3.0f, 1400.0f})},
+                     {3, PointerEvent::Mouse(PointerPhase::Down, {10.0f, 20.0f})},
+                     {4, PointerEvent::MouseWithoutPosition(PointerPhase::Up)},
+                     {5, PointerEvent::BackKey()},
+                     {6, PointerEvent::FingerWithoutPosition(PointerPhase::Cancel, 0)}};
+    script.steps = {1.0f / 60.0f, 1.0f / 60.0f, 0.0171234f, 1.0f / 3.0f, 1.0f / 60.0f, 0.02f};
+    InputScript back;
+    LoadError error;
+    ASSERT_TRUE(ParseInputScript(InputScriptText(script), "run.json", back, error))
+        << error.ToString() << "\n"
+        << InputScriptText(script);
+    EXPECT_EQ(back.screen, script.screen);
+    EXPECT_EQ(back.steps, script.steps);
+    ASSERT_EQ(back.events.size(), script.events.size());
+    for (std::size_t i = 0; i < script.events.size(); ++i) {
+        const PointerEvent& a = script.events[i].event;
+        const PointerEvent& b = back.events[i].event;
+        EXPECT_EQ(back.events[i].frame, script.events[i].frame) << i;
+        EXPECT_EQ(a.device, b.device) << i;
+        EXPECT_EQ(a.phase, b.phase) << i;
+        EXPECT_EQ(a.hasPosition, b.hasPosition) << i;
+        if (a.hasPosition) {
+            EXPECT_EQ(a.position, b.position) << i;
+        }
+    }
+    EXPECT_NE(InputScriptText(script).find("[2, 0.0166666675]"), std::string::npos)
+        << "equal steps in a row are one run";
+}
+
 struct ErrorCase {
     const char* json;
     const char* pointer;
@@ -90,10 +125,26 @@ TEST(InputScript, FaultsNameTheirJsonPointer) {
         {"{" + s + R"(,"events":{}})", {"/events", "expected a list of events"}},
         {"{" + s + R"(,"events":[],"speed":2})",
          {"/speed",
-          "unknown key \"speed\" in an input script (expected one of \"screen\", \"events\")"}},
+          "unknown key \"speed\" in an input script (expected one of \"screen\", \"events\", "
+          "\"steps\")"}},
         {"{" + s + R"(,"events":[],"a/b":2})",
          {"/a~1b",
-          "unknown key \"a/b\" in an input script (expected one of \"screen\", \"events\")"}},
+          "unknown key \"a/b\" in an input script (expected one of \"screen\", \"events\", "
+          "\"steps\")"}},
+        {"{" + s + R"(,"events":[],"steps":{}})",
+         {"/steps", "expected a list of [count, seconds]"}},
+        {"{" + s + R"(,"events":[],"steps":[[2]]})",
+         {"/steps/0", "expected [count, seconds]: frames in a row and their time step"}},
+        {"{" + s + R"(,"events":[],"steps":[[0,0.1]]})",
+         {"/steps/0/0",
+          "expected a whole number of frames of 1 or more (at most 100000000 frames in all)"}},
+        {"{" + s + R"(,"events":[],"steps":[[99999999,0.1],[2,0.1]]})",
+         {"/steps/1/0",
+          "expected a whole number of frames of 1 or more (at most 100000000 frames in all)"}},
+        {"{" + s + R"(,"events":[],"steps":[[1,0]]})",
+         {"/steps/0/1", "expected a time step of more than 0 and at most 1 second"}},
+        {"{" + s + R"(,"events":[],"steps":[[1,1.5]]})",
+         {"/steps/0/1", "expected a time step of more than 0 and at most 1 second"}},
         {events("3"), {"/events/0", "expected an event object"}},
         {events(R"({"finger":0,"phase":"down","x":1,"y":1})"),
          {"/events/0/frame", "required: the frame number (1 or more)"}},
