@@ -122,7 +122,7 @@ struct SoftBodyCache {
 
 /// The look of one renderer, found again only when its material changes.
 struct LookCache {
-    const Material* material = nullptr;
+    ObjectId material;  ///< by id: a new material may reuse a destroyed one's address
     SurfaceLook look;
     int lastFrame = -1;
 };
@@ -400,8 +400,9 @@ std::string_view GlRenderBackend::Impl::LayerHint(const SceneObject& object) con
 const SurfaceLook& GlRenderBackend::Impl::LookOf(const MeshRenderer& renderer) {
     LookCache& cache = looks[renderer.Id()];
     const Material* material = renderer.GetSharedMaterial(0);
-    if (cache.lastFrame < 0 || cache.material != material) {
-        cache.material = material;
+    const ObjectId materialId = material != nullptr ? material->Id() : ObjectId{};
+    if (cache.lastFrame < 0 || cache.material != materialId) {
+        cache.material = materialId;
         cache.look = LookFor(material != nullptr ? std::string_view(material->Name()) : "",
                              renderer.Owner().Name(), LayerHint(renderer.Owner()));
     }
