@@ -65,12 +65,6 @@ private:
     std::vector<engine::PointerEvent> _queue;
 };
 
-float FloatField(const engine::Component& component, std::string_view name, float fallback) {
-    const engine::FieldInfo* field = component.Type().FindField(name);
-    if (!field || !field->address || field->kind != engine::FieldKind::Float) return fallback;
-    return *static_cast<const float*>(field->address(const_cast<engine::Component&>(component)));
-}
-
 /// A hazard whose danger depends on when the jelly arrives: its motion and the part that bites.
 struct MovingHazard {
     const TrackItem* item = nullptr;
@@ -267,8 +261,8 @@ std::vector<MovingHazard> MovingHazards(const engine::SceneObject& levelRoot,
         MovingHazard hazard;
         hazard.item = item;
         hazard.motion = motion;
-        hazard.period = std::max(0.05f, FloatField(*motion, "_period", 1.0f));
-        hazard.amplitude = FloatField(*motion, "_amplitude", 60.0f);
+        hazard.period = std::max(0.05f, ReflectedFloat(*motion, "_period", 1.0f));
+        hazard.amplitude = ReflectedFloat(*motion, "_amplitude", 60.0f);
         if (const engine::FieldInfo* field = motion->Type().FindField("_axis"))
             hazard.axis =
                 *static_cast<const glm::vec3*>(field->address(const_cast<HazardMotion&>(*motion)));
@@ -390,10 +384,10 @@ BotRun PlayLevel(const BotOptions& options, int level) {
         run.error = "the level has no runner on a spline";
         return run;
     }
-    const float maxOffset = FloatField(*runner, "_maxLateralOffset", 3.0f);
+    const float maxOffset = ReflectedFloat(*runner, "_maxLateralOffset", 3.0f);
     const float pixelsPerUnit =
-        1.0f / (kDragToOffset * FloatField(*runner, "_swipeSensitivity", 1) *
-                FloatField(*runner, "_lateralSpeed", 1));
+        1.0f / (kDragToOffset * ReflectedFloat(*runner, "_swipeSensitivity", 1) *
+                ReflectedFloat(*runner, "_lateralSpeed", 1));
     Planner planner(layout, MovingHazards(levelRoot, layout), runner->GetForwardSpeed(),
                     maxOffset - 0.25f);
     const int totalDiamonds =
@@ -523,10 +517,7 @@ int RunBot(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
         }
     }
     // The game's log is not the bot's output.
-    struct Quiet {
-        engine::LogSink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-        ~Quiet() { engine::Log::SetSink(std::move(previous)); }
-    } quiet;
+    const QuietLog quiet;
     std::string error;
     const int count = CountLevels(options, error);
     if (count < 0) {
@@ -557,6 +548,12 @@ int RunBot(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
         std::fflush(out);
     }
     return allWon ? 0 : 1;
+}
+
+QuietLog::QuietLog() : _previous(engine::Log::SetSink([](engine::LogLevel, std::string_view) {})) {}
+
+QuietLog::~QuietLog() {
+    engine::Log::SetSink(std::move(_previous));
 }
 
 }  // namespace app

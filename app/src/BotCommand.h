@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace app {
 
 enum class BotPolicy { Lookahead, Straight };
@@ -32,6 +34,18 @@ struct BotRun {
     /// runs: played on the level template alone it steers the same run.
     std::string script;
     std::string error;  ///< set when the level could not be played at all
+};
+
+/// Keeps the game's log off the output for its lifetime: the bot's lines are its output.
+class QuietLog {
+public:
+    QuietLog();
+    ~QuietLog();
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    engine::LogSink _previous;
 };
 
 /// The number of levels the game scene lists; -1 with `error` when the content cannot load.

@@ -80,12 +80,6 @@ void CollectFootprint(const engine::Transform& transform, const glm::mat4& m,
         CollectFootprint(*child, m * LocalMatrix(*child), footprint);
 }
 
-float FloatField(const engine::Component& component, std::string_view name) {
-    const engine::FieldInfo* field = component.Type().FindField(name);
-    if (!field || !field->address || field->kind != engine::FieldKind::Float) return 0.0f;
-    return *static_cast<const float*>(field->address(const_cast<engine::Component&>(component)));
-}
-
 TrackKind KindOf(const engine::SceneObject& object) {
     if (!object.GetComponentsInChildren<LevelEnd>(true).empty()) return TrackKind::Finish;
     if (object.GetComponentInChildren<::Enemy>(true)) return TrackKind::Enemy;
@@ -98,6 +92,12 @@ TrackKind KindOf(const engine::SceneObject& object) {
 }
 
 }  // namespace
+
+float ReflectedFloat(const engine::Component& component, std::string_view name, float fallback) {
+    const engine::FieldInfo* field = component.Type().FindField(name);
+    if (!field || !field->address || field->kind != engine::FieldKind::Float) return fallback;
+    return *static_cast<const float*>(field->address(const_cast<engine::Component&>(component)));
+}
 
 const char* TrackKindName(TrackKind kind) {
     switch (kind) {
@@ -140,10 +140,10 @@ LevelLayout ReadLevelLayout(const engine::SceneObject& root, const engine::Layer
         if (const auto* strip = child.GetComponent<SplineStrip>()) {
             item.kind = child.Layer() == layers.NameToLayer("Negative") ? TrackKind::Melt
                                                                         : TrackKind::Growth;
-            const float offset = FloatField(*strip, "_offset");
-            const float half = FloatField(*strip, "_width") * 0.5f;
-            item.distance = item.fromS = FloatField(*strip, "_from");
-            item.toS = FloatField(*strip, "_to");
+            const float offset = ReflectedFloat(*strip, "_offset");
+            const float half = ReflectedFloat(*strip, "_width") * 0.5f;
+            item.distance = item.fromS = ReflectedFloat(*strip, "_from");
+            item.toS = ReflectedFloat(*strip, "_to");
             item.fromX = offset - half;
             item.toX = offset + half;
             layout.items.push_back(item);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+class Component;
 class SceneObject;
 class Spline;
 class LayerTable;
@@ -41,6 +43,10 @@ struct LevelLayout {
 /// Reads the layout of a level root (a template or a live copy): each child of the root is one
 /// entry of the file's `/objects/0/children`. The spline is the Level's `levelSpline`; `layers`
 /// tells growth (layer "Positive") from melt ("Negative") stretches.
+/// A number field of a component by its reflected name; `fallback` when it has none.
+float ReflectedFloat(const engine::Component& component, std::string_view name,
+                     float fallback = 0.0f);
+
 LevelLayout ReadLevelLayout(const engine::SceneObject& levelRoot, const engine::LayerTable& layers);
 
 }  // namespace app

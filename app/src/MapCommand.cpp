@@ -109,10 +109,11 @@ int RunMap(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
     if (withBot) {
         BotOptions bot;
         bot.contentDir = contentDir;
-        const engine::LogSink previous =
-            engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-        const BotRun run = PlayLevel(bot, number);
-        engine::Log::SetSink(previous);
+        BotRun run;
+        {
+            const QuietLog quiet;
+            run = PlayLevel(bot, number);
+        }
         if (!run.error.empty()) {
             std::fprintf(err, "wobble map: level %d: %s\n", number, run.error.c_str());
             return 2;

@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Quiet {
-    engine::LogSink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-    ~Quiet() { engine::Log::SetSink(std::move(previous)); }
-};
-
 app::BotOptions Options() {
     app::BotOptions options;
     options.contentDir = WOBBLE_CONTENT_DIR;
@@ -34,7 +29,7 @@ app::BotOptions Options() {
 }
 
 void BotAllLevels(benchmark::State& state) {
-    const Quiet quiet;
+    const app::QuietLog quiet;
     std::string error;
     const int count = app::CountLevels(Options(), error);
     if (count <= 0) {
@@ -54,7 +49,7 @@ BENCHMARK(BotAllLevels)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTi
 
 /// Each level's shipped script replayed headless for as many frames as the bot's run took.
 void ReplayAllLevels(benchmark::State& state) {
-    const Quiet quiet;
+    const app::QuietLog quiet;
     std::string error;
     const int count = app::CountLevels(Options(), error);
     std::vector<int> frames;

@@ -10,6 +10,8 @@
 
 #include "engine/input/InputScript.h"
 
+#include "tests/app/ReadAll.h"
+
 namespace app {
 namespace {
 
@@ -28,14 +30,7 @@ struct BotResult {
     std::string err;
 };
 
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    return text;
-}
+using testing::ReadAll;
 
 BotResult Bot(const std::vector<std::string>& args) {
     std::FILE* out = std::tmpfile();

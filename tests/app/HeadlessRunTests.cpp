@@ -10,6 +10,7 @@
 #include "app/src/Host.h"
 #include "engine/core/Trace.h"
 #include "game/flow/GameEvents.h"
+#include "tests/app/ReadAll.h"
 
 namespace app {
 namespace {
@@ -44,14 +45,7 @@ protected:
         return code;
     }
 
-    static std::string ReadAll(std::FILE* file) {
-        std::rewind(file);
-        std::string text;
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-        return text;
-    }
+    static std::string ReadAll(std::FILE* file) { return testing::ReadAll(file); }
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;

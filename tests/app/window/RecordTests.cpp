@@ -16,19 +16,14 @@
 #include "game/flow/GameEvents.h"
 #include "game/jelly/ColDetect.h"
 
+#include "tests/app/ReadAll.h"
+
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    return text;
-}
+using testing::ReadAll;
 
 /// The last value a watch printed.
 std::string LastWatch(const std::string& output, const std::string& spec) {
