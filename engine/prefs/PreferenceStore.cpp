@@ -128,6 +128,12 @@ void PreferenceStore::Load() {
     MoveAside(reason);
 }
 
+bool PreferenceStore::ParseText(const std::string& text,
+                                std::map<std::string, std::int32_t, std::less<>>& values,
+                                std::string& reason) {
+    return ParseValues(text, values, reason);
+}
+
 void PreferenceStore::MoveAside(std::string_view reason) {
     const std::string base = _file.string() + ".corrupt-" + Timestamp();
     std::filesystem::path aside = base;

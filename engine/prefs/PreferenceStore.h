@@ -48,6 +48,12 @@ public:
     const std::filesystem::path& File() const { return _file; }
     const std::map<std::string, std::int32_t, std::less<>>& Values() const { return _values; }
 
+    /// Reads the text of a preference file as Load does; false with the reason when it is not
+    /// one. For tools that check a file without opening a store on it.
+    static bool ParseText(const std::string& text,
+                          std::map<std::string, std::int32_t, std::less<>>& values,
+                          std::string& reason);
+
 private:
     void Load();
     void MoveAside(std::string_view reason);

@@ -12,8 +12,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -39,7 +41,19 @@ struct ChildOptions {
     /// When > 0: SIGKILL the child this many seconds after it starts (the kill campaign).
     double killAfterSeconds = 0;
     std::filesystem::path outputDir;  ///< where stdout/stderr files go; empty: the temp folder
+    /// When set: called about every `sampleSeconds` while the child runs, with its pid and the
+    /// seconds since it started (the soak reads the child's memory this way).
+    std::function<void(pid_t, double)> sample;
+    double sampleSeconds = 0.5;
 };
+
+/// The resident set of a running process in KiB, from /proc; 0 when it cannot be read.
+inline long ResidentKb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
 
 inline std::string ReadWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -88,11 +102,16 @@ inline ChildResult RunChild(const std::string& program, const std::vector<std::s
     struct rusage usage {};
     const double limit =
         options.killAfterSeconds > 0 ? options.killAfterSeconds : options.timeoutSeconds;
+    double nextSample = options.sampleSeconds;
     for (;;) {
         const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
         if (done == pid) break;
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (options.sample && elapsed >= nextSample) {
+            options.sample(pid, elapsed);
+            nextSample = elapsed + options.sampleSeconds;
+        }
         if (elapsed >= limit) {
             ::kill(pid, SIGKILL);
             ::wait4(pid, &status, 0, &usage);
