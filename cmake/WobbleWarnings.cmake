@@ -1,7 +1,7 @@
 # One warning policy for every target of the project: warnings are errors.
 add_library(wobble_warnings INTERFACE)
 target_compile_options(wobble_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Werror
+    -Wall -Wextra -Wpedantic $<$<NOT:$<BOOL:${WOBBLE_FUZZ}>>:-Werror>
     -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wimplicit-fallthrough -Wformat=2
     # g++ 12 reports impossible overlaps inside std::string's own copies when it inlines them
@@ -11,6 +11,19 @@ target_compile_options(wobble_warnings INTERFACE
 # null dereferences are what the sanitizer preset catches for real.
 
 add_library(wobble_sanitize INTERFACE)
+# The fuzz preset: clang's libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer on
+# every library, so the fuzz targets see into all the code they call. g++ is the compiler whose
+# warnings gate the project; clang's own warnings do not stop a fuzz build.
+if(WOBBLE_FUZZ)
+    target_compile_options(wobble_sanitize INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined
+        # clang 14 cannot emit the function-type check in coroutine frames ("Cannot represent
+        # a difference across sections"); the rest of UBSan stays on.
+        -fno-sanitize=function
+        -include ${PROJECT_SOURCE_DIR}/tools/fuzz/SourceLocationShim.h)
+    target_link_options(wobble_sanitize INTERFACE -fsanitize=address,undefined)
+endif()
 if(WOBBLE_SANITIZE)
     target_compile_options(wobble_sanitize INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

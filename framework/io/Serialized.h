@@ -231,7 +231,11 @@ void CheckKnownMembers(const JsonValue& json, const std::string& pointer = "") {
                                                        engine::JsonPointerAppend(pointer, key));
     } else if constexpr (Serializable<T>) {
         if (json.GetKind() != JsonValue::Kind::Object) return;
-        for (const auto& [key, member] : json.AsObject()) {
+        for (const auto& entry : json.AsObject()) {
+            // Named references, not structured bindings: the lambdas below capture them, which
+            // clang before 16 (the fuzz build's clang 14) does not allow for bindings.
+            const auto& key = entry.first;
+            const auto& member = entry.second;
             if (key.rfind("//", 0) == 0) continue;
             const std::string at = engine::JsonPointerAppend(pointer, key);
             std::string names;
