@@ -2,6 +2,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,6 +39,19 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& sc
     if (clip.w == 0.0f) return {screenSize * 0.5f, distance};
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {(ndc * 0.5f + 0.5f) * screenSize, distance};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen, const glm::vec2& screenSize) const {
+    const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f;
+    const glm::vec2 size(screenSize.x > 0.0f ? screenSize.x : 1.0f,
+                         screenSize.y > 0.0f ? screenSize.y : 1.0f);
+    const glm::vec2 ndc = glm::vec2(screen) / size * 2.0f - 1.0f;
+    // The symmetric frustum at distance z spans z * tan(fov / 2) up and that times the aspect to
+    // the side; the camera's local axes are the scene's (+x right, +y up, +z forward).
+    const float halfHeight = screen.z * std::tan(glm::radians(_fieldOfView) * 0.5f);
+    const glm::vec3 local(ndc.x * halfHeight * aspect, ndc.y * halfHeight, screen.z);
+    const Transform& transform = GetTransform();
+    return transform.Position() + transform.Rotation() * local;
 }
 
 Camera* Camera::Main(const Engine& engine) {

@@ -46,6 +46,10 @@ public:
     /// A world point in screen pixels (origin bottom left, y up); z is the distance in front
     /// of the camera along its forward axis (negative behind it).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const;
+    /// The inverse of WorldToScreenPoint: the world point seen at screen pixel (x, y) (origin
+    /// bottom left, y up) at distance z in front of the camera along its forward axis. Screen
+    /// points outside the screen extend the same frustum; the clip planes do not limit z.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen, const glm::vec2& screenSize) const;
 
     /// The main camera of `engine`, or null when no enabled camera is on an active object
     /// tagged "MainCamera".

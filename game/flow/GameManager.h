@@ -2,6 +2,10 @@
 // UI manager.
 #pragma once
 
+#include <optional>
+
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -36,6 +40,13 @@ public:
     /// The live main camera of the running level (also stored in `mainCamera`); null when the
     /// scene has none.
     engine::Camera* MainCamera();
+
+    /// Where the HUD's diamond counter is seen in the world: the point in front of the main
+    /// camera at the distance of `from`, on the line of sight through the counter's centre on
+    /// the screen. Asked every frame by a diamond flying to the counter, so it follows the
+    /// camera and the layout as they change. Empty without a UI manager with a counter on a
+    /// screen-space canvas, without a main camera, or when `from` is not in front of it.
+    std::optional<glm::vec3> DiamondCounterWorldPoint(const glm::vec3& from);
 
     static void Reflect(engine::TypeBuilder<GameManager>& type);
 

@@ -7,7 +7,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/LoopType.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/GameManager.h"
 #include "game/jelly/ColDetect.h"
 #include "game/jelly/PlayerContact.h"
 
@@ -97,7 +99,8 @@ void Collectible::SetScale(float scale) {
                       .OnComplete([self, scale] {
                           Collectible* diamond = self.Get();
                           if (!diamond || diamond->_isDestroyed) return;
-                          diamond->SetPosition(diamond->FlightTarget());
+                          if (diamond->_hudAnchor || !diamond->FlyToCounter())
+                              diamond->SetPosition(diamond->FlightTarget());
                           diamond->_scaleTween2 =
                               engine::DoScale(diamond->GetTransform(), scale, POP_TIME)
                                   .SetEase(engine::Ease::Linear);
@@ -120,6 +123,51 @@ glm::vec3 Collectible::FlightTarget() const {
     const engine::Transform* parent = GetTransform().Parent();
     if (!anchor || !parent) return FLIGHT_END;
     return parent->InverseTransformPoint(anchor->Position());
+}
+
+bool Collectible::CounterTarget(glm::vec3& local) const {
+    // The HUD is reached through the scene's access point, the way the runner hands the jelly
+    // to the UI manager and the play start finds the main camera: the track's pieces and the UI
+    // stay unaware of each other, and nothing new has to be registered or torn down.
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return false;
+    const engine::Transform* parent = GetTransform().Parent();
+    const glm::vec3 from = parent ? parent->TransformPoint(_flightStart) : _flightStart;
+    const std::optional<glm::vec3> world = manager->DiamondCounterWorldPoint(from);
+    if (!world) return false;
+    local = parent ? parent->InverseTransformPoint(*world) : *world;
+    return true;
+}
+
+bool Collectible::FlyToCounter() {
+    _flightStart = GetTransform().LocalPosition();
+    if (!CounterTarget(_flightEnd)) return false;
+    const engine::Ref<Collectible> self(this);
+    // Linear over the flight time, like the fixed flight, but towards an end that moves with the
+    // camera: the end is looked up on every frame and the diamond sits at the same fraction of
+    // the way to it.
+    _localMoveTween = engine::TweenSystem::Of(GetEngine())
+                          .To([] { return 0.0f; },
+                              [self](float progress) {
+                                  if (Collectible* diamond = self.Get())
+                                      diamond->FollowCounter(progress);
+                              },
+                              1.0f, FLIGHT_TIME)
+                          .SetEase(engine::Ease::Linear)
+                          .SetTarget(self)
+                          .OnComplete([self] {
+                              Collectible* diamond = self.Get();
+                              if (!diamond || diamond->_isDestroyed) return;
+                              diamond->GetEngine().Destroy(diamond->Owner());
+                          });
+    return true;
+}
+
+void Collectible::FollowCounter(float progress) {
+    // Without a counter for a frame (the HUD hidden, the camera gone), the last end seen holds.
+    glm::vec3 end;
+    if (CounterTarget(end)) _flightEnd = end;
+    GetTransform().SetLocalPosition(_flightStart + (_flightEnd - _flightStart) * progress);
 }
 
 void Collectible::Reflect(engine::TypeBuilder<Collectible>& type) {

@@ -20,8 +20,11 @@ class Transform;
 /// (×1.2 and back in 0.25 s, ending on the scale it had at pickup), and the diamond pops to 0.6,
 /// shrinks to 0.2 and flies 1.25 ahead of the player, where it is destroyed 0.35 s after pickup.
 ///
-/// `_hudAnchor` is optional: when set, the flight ends at the anchor's position instead (seen
-/// from the player at the moment the flight starts), so a HUD can take the diamond in.
+/// With a HUD diamond counter on screen, the flight ends where the counter is seen instead: at
+/// the diamond's distance from the camera, on the line of sight through the counter, looked up
+/// again on every frame of the flight so the diamond meets the counter however the camera
+/// moves. `_hudAnchor` is an optional world-space end that takes precedence (seen from the
+/// player at the moment the flight starts). Timing is the same whatever the end.
 /// The diamond owns its five tweens; destruction kills them without completing. The jelly's
 /// pulse runs on to its end, so the body always returns to its size.
 class Collectible : public engine::Component {
@@ -52,6 +55,12 @@ protected:
 private:
     /// Where the flight ends, local to the diamond's parent.
     glm::vec3 FlightTarget() const;
+    /// Starts the flight to the HUD's diamond counter; false (nothing started) without one.
+    bool FlyToCounter();
+    /// One frame of that flight, `progress` in [0, 1].
+    void FollowCounter(float progress);
+    /// The counter's point local to the parent, seen from the flight's start; false without it.
+    bool CounterTarget(glm::vec3& local) const;
 
     // Data.
     engine::Ref<engine::ParticleSystem> _sparkleParticle;
@@ -64,7 +73,9 @@ private:
     engine::Tween _rotateTween;
     engine::Tween _localMoveTween;
     engine::Tween _pulseTween;
-    glm::vec3 _pulseBase{1.0f};  ///< the jelly's scale before the pulse
+    glm::vec3 _pulseBase{1.0f};    ///< the jelly's scale before the pulse
+    glm::vec3 _flightStart{0.0f};  ///< local to the parent
+    glm::vec3 _flightEnd{0.0f};    ///< the last counter point seen, local to the parent
     bool _isCollected = false;
     bool _isDestroyed = false;
 };

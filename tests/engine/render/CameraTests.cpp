@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 
@@ -69,6 +71,54 @@ TEST_F(CameraTest, ViewFollowsPositionAndRotationButNotScale) {
     EXPECT_NEAR(right.x, 1.0f, 1e-4f);
     const glm::vec4 up = camera.ViewMatrix() * glm::vec4(t.Position() + t.Up() * 2.0f, 1.0f);
     EXPECT_NEAR(up.y, 2.0f, 1e-4f);
+}
+
+TEST_F(CameraTest, ScreenToWorldIsTheInverseOfWorldToScreen) {
+    Camera& camera = MakeCamera("Cam");
+    Transform& t = camera.GetTransform();
+    t.SetPosition({5.0f, 1.0f, -2.0f});
+    t.SetRotation(glm::angleAxis(glm::radians(35.0f), glm::normalize(glm::vec3(1.0f, 2.0f, 0.5f))));
+    t.SetLocalScale({3.0f, 0.5f, 2.0f});  // scale must not bend the frustum
+
+    struct Case {
+        float fieldOfView;
+        glm::vec2 screen;
+        glm::vec3 point;  // pixels x, y and distance
+    };
+    const Case cases[] = {
+        {60.0f, {200.0f, 100.0f}, {100.0f, 50.0f, 10.0f}},     // centre
+        {60.0f, {200.0f, 100.0f}, {0.0f, 0.0f, 3.0f}},         // bottom-left corner
+        {60.0f, {200.0f, 100.0f}, {200.0f, 100.0f, 0.3f}},     // top-right corner, near plane
+        {40.0f, {1080.0f, 1920.0f}, {900.0f, 1800.0f, 6.0f}},  // upright phone, HUD corner
+        {90.0f, {640.0f, 480.0f}, {-50.0f, 700.0f, 25.0f}},    // off screen extends the frustum
+        {60.0f, {200.0f, 100.0f}, {20.0f, 80.0f, -4.0f}},      // behind the camera
+    };
+    for (const Case& c : cases) {
+        camera.SetFieldOfView(c.fieldOfView);
+        const glm::vec3 world = camera.ScreenToWorldPoint(c.point, c.screen);
+        const glm::vec3 back = camera.WorldToScreenPoint(world, c.screen);
+        EXPECT_NEAR(back.x, c.point.x, 1e-2f) << c.point.x << "," << c.point.y << "," << c.point.z;
+        EXPECT_NEAR(back.y, c.point.y, 1e-2f) << c.point.x << "," << c.point.y << "," << c.point.z;
+        EXPECT_NEAR(back.z, c.point.z, 1e-4f);
+        EXPECT_NEAR(glm::dot(world - t.Position(), t.Forward()), c.point.z, 1e-4f);
+    }
+
+    // And the other way round, from world points spread around the camera.
+    camera.SetFieldOfView(60.0f);
+    const glm::vec2 screen(200.0f, 100.0f);
+    for (const glm::vec3 offset : {glm::vec3(0.0f, 0.0f, 8.0f), glm::vec3(2.0f, -1.0f, 5.0f),
+                                   glm::vec3(-7.0f, 3.0f, 2.0f), glm::vec3(1.0f, 1.0f, -3.0f)}) {
+        const glm::vec3 world = t.Position() + t.Rotation() * offset;
+        const glm::vec3 back =
+            camera.ScreenToWorldPoint(camera.WorldToScreenPoint(world, screen), screen);
+        EXPECT_NEAR(glm::distance(back, world), 0.0f, 1e-3f) << offset.x << "," << offset.y;
+    }
+
+    // The screen centre at distance d is straight ahead; the top edge is tan(fov / 2) · d up.
+    const glm::vec3 ahead = camera.ScreenToWorldPoint({100.0f, 50.0f, 4.0f}, screen);
+    EXPECT_NEAR(glm::distance(ahead, t.Position() + t.Forward() * 4.0f), 0.0f, 1e-4f);
+    const glm::vec3 top = camera.ScreenToWorldPoint({100.0f, 100.0f, 4.0f}, screen);
+    EXPECT_NEAR(glm::dot(top - ahead, t.Up()), kTan30 * 4.0f, 1e-4f);
 }
 
 TEST_F(CameraTest, ClipPlanesMapToTheDepthRange) {
