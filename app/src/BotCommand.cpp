@@ -422,7 +422,7 @@ BotRun PlayLevel(const BotOptions& options, int level) {
             break;
         }
         if (PanelShown(engine, "PanelsCanvas/FailPanel")) break;
-        if (options.policy == BotPolicy::Straight || frame % 3 != 0) continue;
+        if (options.policy == BotPolicy::Straight || frame % 4 != 0) continue;
         const float target = std::clamp(planner.Plan(s, x, jelly->Level(), HalfWidth(*jelly)),
                                         -maxOffset, maxOffset);
         const float pixels = (target - commanded) * pixelsPerUnit;
