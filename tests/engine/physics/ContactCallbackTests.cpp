@@ -353,5 +353,27 @@ TEST_F(ContactCallbacks, ACapsuleRadiusChangeTakesEffectAtTheNextStep) {
     EXPECT_EQ(CountOf(Step(), "Zone.TriggerExit(Jelly)"), 1u);
 }
 
+TEST_F(ContactCallbacks, AShrinkingBodyKeepsItsContactUntilTheShapesPartAndThenEndsItOnce) {
+    // A solid resized every step has its shape refitted and its contacts found afresh; that
+    // must not read as the contact ending while the shapes still overlap.
+    SceneObject& drum = Sphere("Drum", {0, 0, 0}, 0.5f);
+    Body(drum, false).SetConstraints(RigidBodyConstraints::FreezeAll);
+    Record(drum);
+    SceneObject& jelly = Sphere("Jelly", {0.95f, 0, 0}, 0.5f);
+    Body(jelly, true);
+    EXPECT_EQ(CountOf(Step(), "Drum.CollisionEnter(Jelly)"), 1u);
+    // The radii add up to 0.5 + 0.5 × scale against a distance of 0.95: touching above 0.9.
+    for (float scale = 0.995f; scale > 0.905f; scale -= 0.005f) {
+        jelly.GetTransform().SetLocalScale(glm::vec3(scale));
+        const std::vector<std::string> calls = Step();
+        EXPECT_EQ(CountOf(calls, "Drum.CollisionStay(Jelly)"), 1u) << "scale " << scale;
+        EXPECT_EQ(CountOf(calls, "Drum.CollisionEnd(Jelly)"), 0u) << "scale " << scale;
+        EXPECT_EQ(CountOf(calls, "Drum.CollisionEnter(Jelly)"), 0u) << "scale " << scale;
+    }
+    jelly.GetTransform().SetLocalScale(glm::vec3(0.88f));
+    EXPECT_EQ(CountOf(Step(), "Drum.CollisionEnd(Jelly)"), 1u) << "apart: the contact ends";
+    EXPECT_TRUE(Step().empty());
+}
+
 }  // namespace
 }  // namespace engine::testing
