@@ -1,4 +1,8 @@
 # Every third-party library comes from Debian packages; nothing is vendored.
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/web/WebDependencies.cmake)
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)
 find_package(fmt REQUIRED)

@@ -3,10 +3,12 @@ add_library(wobble_warnings INTERFACE)
 target_compile_options(wobble_warnings INTERFACE
     -Wall -Wextra -Wpedantic $<$<NOT:$<BOOL:${WOBBLE_FUZZ}>>:-Werror>
     -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
-    -Wimplicit-fallthrough -Wformat=2
+    -Wimplicit-fallthrough -Wformat=2)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ 12 reports impossible overlaps inside std::string's own copies when it inlines them
     # at -O3 (GCC bug 105329); the warning says nothing about our code there.
-    -Wno-restrict)
+    target_compile_options(wobble_warnings INTERFACE -Wno-restrict)
+endif()
 # -Wnull-dereference is left out: at -O3 g++ 12 raises it inside libstdc++'s streams, and
 # null dereferences are what the sanitizer preset catches for real.
 

@@ -28,6 +28,8 @@ int Fail(std::FILE* err, const std::string& message) {
     return kExitBadInput;
 }
 
+}  // namespace
+
 WindowOptions WindowOptionsFor(const HostOptions& options) {
     WindowOptions window;
     window.frames = options.framesGiven || !options.screenshotFile.empty() ? options.frames : 0;
@@ -55,6 +57,8 @@ void PrintAdsReport(GameRuntime& runtime, std::FILE* out) {
     for (const std::string& line : simulation->Report().Lines())
         std::fprintf(out, "%d\tads\t%s\n", frame, line.c_str());
 }
+
+namespace {
 
 bool WriteRecording(const engine::RecordingInputBackend& recorder,
                     const std::filesystem::path& file, std::FILE* err) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/src/HostOptions.h"
+#include "app/window/WindowHost.h"
 
 namespace app {
 
@@ -19,6 +20,13 @@ enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitBadInput = 2 };
 /// closes, or for `--frames` frames when given; a screenshot run or a scripted-input run uses the
 /// fixed delta and no pacing, so it plays exactly the game a headless run plays.
 int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err);
+
+/// The window options of a windowed run of `options` (the browser's host shares them).
+WindowOptions WindowOptionsFor(const HostOptions& options);
+
+class GameRuntime;
+/// "frame TAB ads TAB line" for each line of the simulation's report, after the run's log.
+void PrintAdsReport(GameRuntime& runtime, std::FILE* out);
 
 /// The whole command line: parses `argc/argv` and runs the host it asks for.
 int Main(int argc, char** argv);

@@ -77,6 +77,7 @@ struct WindowHost::State {
     unsigned pauseReasons = 0;
     bool paused = false;
     bool running = true;
+    int result = kWindowOk;  ///< of the run so far: a failed screenshot makes it kWindowFailure
     Clock::time_point openStart;
     Clock::time_point lastFrame;
 
@@ -436,57 +437,70 @@ int WindowHost::Open(engine::Engine& engine, std::string& error) {
 }
 
 int WindowHost::Run() {
+    if (!Begin()) return kWindowFailure;
+    while (Step(true)) {
+    }
+    return Finish();
+}
+
+bool WindowHost::Begin() {
     State& s = *_state;
-    if (s.engine == nullptr || s.window == nullptr) return kWindowFailure;
+    if (s.engine == nullptr || s.window == nullptr) return false;
+    s.lastFrame = s.Now();
+    s.result = kWindowOk;
+    return true;
+}
+
+bool WindowHost::Step(bool mayWait) {
+    State& s = *_state;
+    if (s.engine == nullptr || s.window == nullptr) return false;
     engine::Engine& engine = *s.engine;
     engine::RenderSystem* render = engine.GetSystem<engine::RenderSystem>();
-    s.lastFrame = s.Now();
-    int result = kWindowOk;
-
-    while (s.running) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) s.HandleEvent(event);
-        if (!s.running) break;
-        if (s.paused) {
-            // Sleep until something happens rather than spinning while away.
-            if (SDL_WaitEventTimeout(&event, 100) != 0) s.HandleEvent(event);
-            continue;
-        }
-        const int target = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
-                                                                : s.options.defaultFrameRate;
-        s.limiter.SetTarget(s.options.paceFrames ? target : 0);
-
-        const Clock::time_point frameStart = s.Now();
-        const float delta =
-            s.options.fixedDelta > 0.0f
-                ? s.options.fixedDelta
-                : static_cast<float>(
-                      std::chrono::duration<double>(frameStart - s.lastFrame).count());
-        s.lastFrame = frameStart;
-        const Clock::time_point start = Clock::now();
-        engine.Tick(delta);
-        s.DrawOverlay();
-        const Clock::time_point ticked = Clock::now();
-        s.stats.tickMilliseconds += MillisecondsBetween(start, ticked);
-        if (s.renderer != nullptr && render != nullptr && render->Backend() == s.renderer) {
-            s.stats.drawMilliseconds += s.renderer->LastFrame().cpuMilliseconds;
-            s.stats.driverMilliseconds += s.renderer->LastFrame().driverMilliseconds;
-        }
-        if (s.options.afterFrame) s.options.afterFrame(engine);
-        s.stats.frames += 1;
-
-        const bool last = s.options.frames > 0 && s.stats.frames >= s.options.frames;
-        if (last && !s.options.screenshot.empty() && !s.WriteScreenshot()) result = kWindowFailure;
-        const Clock::time_point swapStart = Clock::now();
-        SDL_GL_SwapWindow(s.window);
-        const Clock::time_point swapped = Clock::now();
-        s.stats.swapMilliseconds += MillisecondsBetween(swapStart, swapped);
-        if (s.stats.frames == 1)
-            s.stats.firstFrameMilliseconds = MillisecondsBetween(s.openStart, swapped);
-        if (last) break;
-        s.limiter.Wait();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) s.HandleEvent(event);
+    if (!s.running) return false;
+    if (s.paused) {
+        // Sleep until something happens rather than spinning while away.
+        if (mayWait && SDL_WaitEventTimeout(&event, 100) != 0) s.HandleEvent(event);
+        return s.running;
     }
+    const int target = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
+                                                            : s.options.defaultFrameRate;
+    s.limiter.SetTarget(s.options.paceFrames ? target : 0);
 
+    const Clock::time_point frameStart = s.Now();
+    const float delta =
+        s.options.fixedDelta > 0.0f
+            ? s.options.fixedDelta
+            : static_cast<float>(std::chrono::duration<double>(frameStart - s.lastFrame).count());
+    s.lastFrame = frameStart;
+    const Clock::time_point start = Clock::now();
+    engine.Tick(delta);
+    s.DrawOverlay();
+    const Clock::time_point ticked = Clock::now();
+    s.stats.tickMilliseconds += MillisecondsBetween(start, ticked);
+    if (s.renderer != nullptr && render != nullptr && render->Backend() == s.renderer) {
+        s.stats.drawMilliseconds += s.renderer->LastFrame().cpuMilliseconds;
+        s.stats.driverMilliseconds += s.renderer->LastFrame().driverMilliseconds;
+    }
+    if (s.options.afterFrame) s.options.afterFrame(engine);
+    s.stats.frames += 1;
+
+    const bool last = s.options.frames > 0 && s.stats.frames >= s.options.frames;
+    if (last && !s.options.screenshot.empty() && !s.WriteScreenshot()) s.result = kWindowFailure;
+    const Clock::time_point swapStart = Clock::now();
+    SDL_GL_SwapWindow(s.window);
+    const Clock::time_point swapped = Clock::now();
+    s.stats.swapMilliseconds += MillisecondsBetween(swapStart, swapped);
+    if (s.stats.frames == 1)
+        s.stats.firstFrameMilliseconds = MillisecondsBetween(s.openStart, swapped);
+    if (last) return false;
+    if (mayWait) s.limiter.Wait();
+    return true;
+}
+
+int WindowHost::Finish() {
+    State& s = *_state;
     if (s.options.printTimings && s.stats.frames > 0) {
         const double n = s.stats.frames;
         std::fprintf(stderr,
@@ -500,7 +514,7 @@ int WindowHost::Run() {
                      s.stats.tickMilliseconds / n, s.stats.drawMilliseconds / n,
                      s.stats.driverMilliseconds / n, s.stats.swapMilliseconds / n);
     }
-    return result;
+    return s.result;
 }
 
 void WindowHost::Close() {

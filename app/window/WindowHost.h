@@ -117,6 +117,12 @@ public:
     /// Returns kWindowOk, or kWindowFailure (with the reason on standard error) when the
     /// screenshot could not be written.
     int Run();
+    /// Run in parts, for a platform that owns the loop and calls the host once a frame (the
+    /// browser): Begin once, Step every frame until it returns false, then Finish for Run's
+    /// result. Step(false) never blocks: no frame pacing, no waiting while paused.
+    bool Begin();
+    bool Step(bool mayWait);
+    int Finish();
     /// Puts null back ends in place of the window's ones and closes the window. Idempotent.
     void Close();
 

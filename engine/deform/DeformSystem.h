@@ -52,6 +52,13 @@ struct DeformStats {
 /// buffers; it never touches a component, the scene or the physics world.
 class DeformSystem final : public EngineSystem {
 public:
+#ifdef __EMSCRIPTEN__
+    /// The web build is single-threaded WebAssembly (no SharedArrayBuffer needed from the
+    /// page): there is no worker, and surfaces compute on the main thread.
+    static constexpr bool kWorkerAvailable = false;
+#else
+    static constexpr bool kWorkerAvailable = true;
+#endif
     static constexpr std::chrono::microseconds POLL{500};
     static constexpr std::chrono::milliseconds LINGER{100};
 
@@ -77,7 +84,9 @@ public:
     /// does; for tools and benchmarks that run no frames).
     void CommitNow();
 
-    const DeformStats& Stats() const { return _stats; }
+    const DeformStats& Stats() const {
+        return _stats;
+    }
 
     void OnEndOfFrame(Engine& engine) override;
 

@@ -128,7 +128,7 @@ void InteractiveSurface::Run(std::shared_ptr<DeformJob> job) {
         Commit();
         return;
     }
-    if (_multithreaded) {
+    if (_multithreaded && DeformSystem::kWorkerAvailable) {
         system->Post(job);
         _lastPosted = std::move(job);
     } else {

@@ -1,12 +1,26 @@
 // Wobble framework — whole texts fetched from URLs through libcurl.
 #include "framework/io/UrlReader.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <memory>
 #include <mutex>
 
 namespace tz::vesk::framework::io {
+
+#ifdef __EMSCRIPTEN__
+
+// A page cannot block on the network: a synchronous read would need the whole program turned
+// asynchronous (ASYNCIFY), which the routines' tail calls rule out. The browser build reports
+// that instead of failing somewhere inside.
+std::string ReadUrl(const std::string& url, const UrlReadOptions&) {
+    throw WebRequestError(FileSystem::RedactedLocation(url),
+                          "URL reads are not available in the browser build");
+}
+
+#else
 namespace {
 
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -55,5 +69,7 @@ std::string ReadUrl(const std::string& url, const UrlReadOptions& options) {
     if (code >= 400) throw WebRequestError(shownUrl, "HTTP status " + std::to_string(code));
     return body;
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace tz::vesk::framework::io

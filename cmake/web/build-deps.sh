@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the libraries the web build links (SDL2, SDL2_mixer, SDL2_ttf, freetype, Bullet) for
+# WebAssembly from Debian's own source packages, into a cache folder outside the source tree.
+# Emscripten's ports would download their own copies at link time; these machines cannot, and
+# the versions would not be Debian's. A finished cache is reused: delete it to rebuild.
+# Usage: cmake/web/build-deps.sh CACHE_DIR
+set -euo pipefail
+cache=${1:?usage: build-deps.sh CACHE_DIR}
+prefix=$cache/prefix
+jobs=${WOBBLE_WEB_JOBS:-6}
+if [[ -f $prefix/.complete ]]; then exit 0; fi
+mkdir -p "$cache/apt/lists/partial" "$cache/apt/archives/partial" "$cache/src" "$prefix"
+
+# A private apt configuration with a deb-src line for the archive this system uses; the
+# system's own sources and lists are not touched.
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+cat >"$cache/apt/sources.list" <<LIST
+deb-src [signed-by=$keyring] http://deb.debian.org/debian $suite main
+LIST
+apt_opts=(-o "Dir::Etc::SourceList=$cache/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+          -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache::Archives=$cache/apt/archives"
+          -o "Dir::Cache=$cache/apt" -o "APT::Get::Only-Source=true")
+apt-get "${apt_opts[@]}" -qq update
+
+fetch() {  # fetch SOURCE-PACKAGE: unpacks it once under src/ and prints its folder
+    local name=$1
+    local dir
+    dir=$(find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$name-*" | head -n1)
+    if [[ -z $dir ]]; then
+        (cd "$cache/src" && apt-get "${apt_opts[@]}" -qq source --download-only "$name" >/dev/null &&
+         dpkg-source --no-check -x "$(ls -t "${name}"_*.dsc | head -n1)" >/dev/null)
+        dir=$(find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$name-*" | head -n1)
+    fi
+    echo "$dir"
+}
+
+build() {  # build NAME SOURCE-DIR CMAKE-ARGS...
+    local name=$1 src=$2
+    shift 2
+    echo "web deps: building $name" >&2
+    emcmake cmake -S "$src" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/build-$name.log"
+    cmake --build "$cache/build/$name" -j "$jobs" >>"$cache/build-$name.log"
+    cmake --install "$cache/build/$name" >>"$cache/build-$name.log"
+}
+
+sdl=$(fetch libsdl2)
+build sdl2 "$sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+    -DSDL_THREADS=OFF
+freetype=$(fetch freetype)
+build freetype "$freetype" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+ttf=$(fetch libsdl2-ttf)
+build sdl2_ttf "$ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+    -DBUILD_SHARED_LIBS=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype"
+mixer=$(fetch libsdl2-mixer)
+# Only WAV: the game's sounds are WAV files the build synthesises.
+build sdl2_mixer "$mixer" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON \
+    -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+bullet=$(fetch bullet)
+build bullet "$bullet" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
+    -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF \
+    -DBULLET2_MULTITHREADING=OFF -DUSE_DOUBLE_PRECISION=OFF
+touch "$prefix/.complete"
