@@ -23,6 +23,9 @@
 // EM_ASM names its arguments $0, $1: JavaScript's identifiers, not ours.
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 
+// sdl-helpers.js: keeps the JavaScript helpers SDL's browser code needs in the build.
+extern "C" void wobble_keep_sdl_helpers();
+
 namespace app {
 namespace {
 
@@ -125,6 +128,7 @@ void RunFrame(void* run) {
 int main(int argc, char** argv) {
     using namespace app;
     // Lives as long as the page: the browser calls back into it after main has returned.
+    wobble_keep_sdl_helpers();
     auto* run = new WebRun;
     std::string error;
     const std::vector<std::string> args(argv + 1, argv + argc);
