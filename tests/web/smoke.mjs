@@ -25,7 +25,7 @@ const check = (name, ok, detail = '') => {
 function runNative(extra) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'wobble-native-'));
   const run = spawnSync(options.native, ['--input', options.script, '--frames', String(frames),
-                                         '--data', data, ...extra], { encoding: 'utf8' });
+                                         '--data-dir', data, ...extra], { encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`native run failed (${run.status}): ${run.stderr}`);
   return run.stdout.split('\n').filter((line) => line.length > 0);
 }
@@ -115,7 +115,8 @@ try {
   check('the run ends cleanly', code === 0, `exit ${code}, ${frames} frames in ${seconds.toFixed(1)} s`);
   if (problems.length > 0) console.log('browser said:\n  ' + problems.slice(0, 20).join('\n  '));
 
-  const webLines = webLog.filter((line) => /^\d+\t/.test(line));
+  // The page's standard output: console.log, one call per line, as the native lines split.
+  const webLines = webLog.filter((line) => line.length > 0);
   fs.writeFileSync(path.join(options.out, 'native.log'), nativeLog.join('\n') + '\n');
   fs.writeFileSync(path.join(options.out, 'web.log'), webLines.join('\n') + '\n');
   check('the scripted press starts the run', webLines.some((line) => /start/i.test(line)));
