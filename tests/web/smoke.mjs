@@ -9,10 +9,12 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
-const options = { frames: '240', tolerance: '0.01', out: fs.mkdtempSync(path.join(os.tmpdir(), 'wobble-web-')) };
+const options = { frames: '240', tolerance: '0.01', out: '' };
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 for (const key of ['web', 'native', 'script'])
   if (!options[key]) { console.error(`smoke: --${key} is missing`); process.exit(2); }
+if (!options.out) options.out = fs.mkdtempSync(path.join(os.tmpdir(), 'wobble-web-'));
+fs.mkdirSync(options.out, { recursive: true });
 const frames = Number(options.frames);
 const results = [];
 const check = (name, ok, detail = '') => {
