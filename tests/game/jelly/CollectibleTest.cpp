@@ -58,6 +58,17 @@ protected:
         cameraObject.AddComponent<engine::Camera>();
     }
 
+    /// A level with one diamond ahead, run until the player picks it up; the diamond's object
+    /// (dead when the pickup did not come).
+    engine::Ref<engine::SceneObject> PickUp() {
+        BuildWithCamera(Diamond(5));
+        const engine::Ref<engine::SceneObject> object(
+            &engine.FindFirstObjectOfType<Collectible>()->Owner());
+        StartRun();
+        if (!RunUntil([&] { return bus->collectDiamond > 0; }, 2.0f)) return {};
+        return object;
+    }
+
     /// The diamond on the screen and the icon's centre, in pixels.
     glm::vec2 OnScreen(const engine::SceneObject& diamond) const {
         const engine::Camera* camera = engine::Camera::Main(engine);
@@ -113,18 +124,9 @@ TEST_F(CollectibleTest, AnAbsentJellyBehindThePlayerCollectsNothing) {
     EXPECT_NE(engine.FindFirstObjectOfType<Collectible>(), nullptr);
 }
 
-}  // namespace
-}  // namespace hazard_testing
-
-namespace hazard_testing {
-namespace {
-
 TEST_F(CollectibleHudTest, TheFlightEndsOnTheHudCounterAsTheCameraMovesAndKeepsItsTiming) {
-    BuildWithCamera(Diamond(5));
-    auto* diamond = engine.FindFirstObjectOfType<Collectible>();
-    const engine::Ref<engine::SceneObject> object(&diamond->Owner());
-    StartRun();
-    ASSERT_TRUE(RunUntil([&] { return bus->collectDiamond > 0; }, 2.0f));
+    const engine::Ref<engine::SceneObject> object = PickUp();
+    ASSERT_TRUE(object.IsAlive());
     Frames(7);  // the pop is over and the flight under way
     const float first = glm::distance(OnScreen(*object), IconOnScreen());
     float last = first;
@@ -144,11 +146,8 @@ TEST_F(CollectibleHudTest, TheFlightEndsOnTheHudCounterAsTheCameraMovesAndKeepsI
 }
 
 TEST_F(CollectibleHudTest, TheLevelGoingMidFlightLeavesNothingRunning) {
-    BuildWithCamera(Diamond(5));
-    const engine::Ref<engine::SceneObject> object(
-        &engine.FindFirstObjectOfType<Collectible>()->Owner());
-    StartRun();
-    ASSERT_TRUE(RunUntil([&] { return bus->collectDiamond > 0; }, 2.0f));
+    const engine::Ref<engine::SceneObject> object = PickUp();
+    ASSERT_TRUE(object.IsAlive());
     Frames(10);
     DestroyLevel();
     Frames(30);
@@ -157,11 +156,8 @@ TEST_F(CollectibleHudTest, TheLevelGoingMidFlightLeavesNothingRunning) {
 }
 
 TEST_F(CollectibleHudTest, TheHudGoingMidFlightLeavesTheDiamondOnItsLastPointAndTiming) {
-    BuildWithCamera(Diamond(5));
-    const engine::Ref<engine::SceneObject> object(
-        &engine.FindFirstObjectOfType<Collectible>()->Owner());
-    StartRun();
-    ASSERT_TRUE(RunUntil([&] { return bus->collectDiamond > 0; }, 2.0f));
+    const engine::Ref<engine::SceneObject> object = PickUp();
+    ASSERT_TRUE(object.IsAlive());
     Frames(10);
     engine.Destroy(*hud);
     Frames(8);
