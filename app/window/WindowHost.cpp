@@ -482,6 +482,7 @@ bool WindowHost::Step(bool mayWait) {
     if (s.renderer != nullptr && render != nullptr && render->Backend() == s.renderer) {
         s.stats.drawMilliseconds += s.renderer->LastFrame().cpuMilliseconds;
         s.stats.driverMilliseconds += s.renderer->LastFrame().driverMilliseconds;
+        s.stats.mostDrawCalls = std::max(s.stats.mostDrawCalls, s.renderer->LastFrame().drawCalls);
     }
     if (s.options.afterFrame) s.options.afterFrame(engine);
     s.stats.frames += 1;
@@ -507,12 +508,13 @@ int WindowHost::Finish() {
                      "wobble: %s; audio %s\n"
                      "wobble: open %.1f ms, first frame shown %.1f ms after open\n"
                      "wobble: %d frames; per frame: tick %.3f ms (renderer %.3f ms, of which "
-                     "in GL draw calls %.3f ms), swap %.3f ms\n",
+                     "in GL draw calls %.3f ms), swap %.3f ms; at most %d draw calls\n",
                      s.stats.context.c_str(),
                      s.stats.audioDriver.empty() ? "off" : s.stats.audioDriver.c_str(),
                      s.stats.openMilliseconds, s.stats.firstFrameMilliseconds, s.stats.frames,
                      s.stats.tickMilliseconds / n, s.stats.drawMilliseconds / n,
-                     s.stats.driverMilliseconds / n, s.stats.swapMilliseconds / n);
+                     s.stats.driverMilliseconds / n, s.stats.swapMilliseconds / n,
+                     s.stats.mostDrawCalls);
     }
     return s.result;
 }

@@ -83,6 +83,7 @@ struct WindowStats {
     double tickMilliseconds = 0.0;        ///< summed Engine::Tick, including the render phase
     double drawMilliseconds = 0.0;        ///< summed CPU time of the renderer's DrawScene
     double driverMilliseconds = 0.0;      ///< the part of it inside GL draw calls
+    int mostDrawCalls = 0;                ///< the most draw calls the renderer made in one frame
     double swapMilliseconds = 0.0;        ///< summed buffer swaps (where the GPU work lands)
     std::string context;                  ///< the GL version and renderer
     std::string audioDriver;

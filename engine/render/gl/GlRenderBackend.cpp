@@ -828,17 +828,26 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
         glm::ortho(-SHADOW_RADIUS, SHADOW_RADIUS, -SHADOW_RADIUS, SHADOW_RADIUS, 1.0f, 140.0f);
     const glm::mat4 lightViewProjection = lightProjection * lightView;
     const bool shadows = settings.shadows && shadowSize > 0;
-    // Culling on the CPU saves a software rasteriser the vertex work of meshes nobody sees:
-    // behind the eye or past the fog, and for the shadow map outside its square.
+    // Culling on the CPU saves draw calls and a software rasteriser the vertex work of meshes
+    // nobody sees: outside the view's frustum or past the fog, and for the shadow map outside
+    // its square or too small to cast a shadow worth drawing.
+    std::array<glm::vec4, 5> planes;  // left, right, bottom, top, near; inside where >= 0
+    {
+        const glm::mat4 m = glm::transpose(viewProjection);
+        planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2]};
+        for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+    }
     for (DrawItem& item : items) {
         if (item.world.size == glm::vec3(0.0f)) continue;
         const float radius = 0.5f * glm::length(item.world.size);
-        const glm::vec3 toItem = item.world.center - cameraPosition;
-        const float ahead = glm::dot(toItem, cameraForward);
-        item.inView = ahead > -radius && glm::length(toItem) - radius < settings.fogEnd + 20.0f;
+        bool inside =
+            glm::distance(item.world.center, cameraPosition) - radius < settings.fogEnd + 20.0f;
+        for (const glm::vec4& plane : planes)
+            inside = inside && glm::dot(glm::vec3(plane), item.world.center) + plane.w > -radius;
+        item.inView = inside;
         const glm::vec2 offset{item.world.center.x - focus.x, item.world.center.z - focus.z};
-        item.inShadow =
-            std::max(std::abs(offset.x), std::abs(offset.y)) < SHADOW_RADIUS * 1.5f + radius;
+        item.inShadow = radius > 0.12f && std::max(std::abs(offset.x), std::abs(offset.y)) <
+                                              SHADOW_RADIUS * 1.2f + radius;
     }
     if (shadows) DrawShadowMap(lightViewProjection);
 
