@@ -112,22 +112,31 @@ protected:
     }
     void TearDown() override { std::filesystem::remove(shot); }
 
+    /// Runs `frames` frames of `engine` in a hidden window and writes the screenshot; false
+    /// when there is no display to open one on.
+    bool Shoot(engine::Engine& engine, int frames, WindowStats* stats = nullptr) {
+        WindowOptions options = TestOptions(frames);
+        options.screenshot = shot;
+        WindowHost host(options);
+        std::string error;
+        const int opened = host.Open(engine, error);
+        if (opened == kWindowUnavailable) return false;
+        EXPECT_EQ(opened, kWindowOk) << error;
+        EXPECT_EQ(host.Run(), kWindowOk);
+        host.Close();
+        if (stats != nullptr) *stats = host.Stats();
+        return true;
+    }
+
     std::filesystem::path shot;
 };
 
 TEST_F(WindowHostSmoke, DrawsSkyBoxAndRoadIntoTheScreenshot) {
     engine::Engine engine;
     BuildScene(engine);
-    WindowOptions options = TestOptions(3);
-    options.screenshot = shot;
-    WindowHost host(options);
-    std::string error;
-    const int opened = host.Open(engine, error);
-    if (opened == kWindowUnavailable) GTEST_SKIP() << "no display for the smoke test: " << error;
-    ASSERT_EQ(opened, kWindowOk) << error;
-    ASSERT_EQ(host.Run(), kWindowOk);
-    host.Close();
-    EXPECT_EQ(host.Stats().frames, 3);
+    WindowStats stats;
+    if (!Shoot(engine, 3, &stats)) GTEST_SKIP() << "no display for the smoke test";
+    EXPECT_EQ(stats.frames, 3);
     EXPECT_EQ(engine.GetTime().frameCount, 3);
 
     const StoredPng png = ReadStoredPng(shot);
@@ -218,15 +227,7 @@ TEST_F(WindowHostSmoke, ADentedSurfaceSendsOnlyItsChangedVerticesAgain) {
 
 TEST_F(WindowHostSmoke, TheFirstFrameShowsTheSkyBeforeAnyCameraExists) {
     engine::Engine engine;
-    WindowOptions options = TestOptions(1);
-    options.screenshot = shot;
-    WindowHost host(options);
-    std::string error;
-    const int opened = host.Open(engine, error);
-    if (opened == kWindowUnavailable) GTEST_SKIP() << "no display for the smoke test: " << error;
-    ASSERT_EQ(opened, kWindowOk) << error;
-    ASSERT_EQ(host.Run(), kWindowOk);
-    host.Close();
+    if (!Shoot(engine, 1)) GTEST_SKIP() << "no display for the smoke test";
     const StoredPng png = ReadStoredPng(shot);
     ASSERT_EQ(png.error, "");
     for (const int y : {4, png.height / 2, png.height - 4}) {
