@@ -718,9 +718,17 @@ void GlRenderBackend::Impl::DrawItemLit(const DrawItem& item, const glm::mat4& v
         item.soft >= 0 ? bodies[static_cast<std::size_t>(item.soft)].tint : glm::vec4(0.0f);
     glUniform4fv(litTint, 1, glm::value_ptr(tint));
     glUniform1f(litHalfWidth, item.halfWidth);
+    // Growth and melt surfaces lie on the road's top: pulled towards the eye in depth, they
+    // win over it everywhere instead of fighting it pixel by pixel.
+    const bool onRoad = item.look.kind == SurfaceKind::Strip;
+    if (onRoad) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    }
     const Clock::time_point submit = Clock::now();
     item.mesh->Draw();
     CountDraw(*item.mesh, submit);
+    if (onRoad) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderBackend::Impl::DrawShadowMap(const glm::mat4& lightViewProjection) {
