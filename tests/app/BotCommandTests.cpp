@@ -1,6 +1,7 @@
 #include "app/src/BotCommand.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -94,7 +95,10 @@ TEST(Bot, RunningStraightLosesMostLevelsAndExits1) {
 }
 
 TEST(Bot, TheScriptsItWritesAreInputScriptsOfItsRuns) {
-    const auto dir = std::filesystem::temp_directory_path() / "wobble-bot-scripts-test";
+    // The process id keeps two suites running at once (ctest -j, two clones) out of each other's
+    // folder.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("wobble-bot-scripts-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const BotResult result = Bot({"--levels", "1", "--scripts", dir.string()});
