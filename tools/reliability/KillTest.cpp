@@ -27,6 +27,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "tools/reliability/Subprocess.h"
+#include "tools/reliability/ToolSupport.h"
 
 namespace {
 
@@ -50,11 +51,8 @@ struct Config {
 /// 2 + 901 n. The frames follow the level's shape (its win comes 721 frames after it loads, the
 /// result panel 103 frames later); the first pass of the campaign checks they still hold.
 std::string ProgressScript(int levels, int& frames) {
-    std::string events;
-    auto add = [&](int frame, const std::string& rest) {
-        if (!events.empty()) events += ",\n";
-        events += "  {\"frame\": " + std::to_string(frame) + ", \"finger\": 0, " + rest + "}";
-    };
+    wobble_tools::FingerScript script;
+    auto add = [&](int frame, const std::string& rest) { script.Add(frame, rest); };
     for (int n = 0; n < levels; ++n) {
         const int loaded = 2 + 901 * n;
         add(loaded + 8, R"("phase": "down", "x": 540, "y": 600)");
@@ -63,7 +61,7 @@ std::string ProgressScript(int levels, int& frames) {
         add(loaded + 900, R"("phase": "up")");
     }
     frames = 2 + 901 * levels + 20;
-    return "{\"screen\": [1080, 1920], \"events\": [\n" + events + "\n]}\n";
+    return script.Text();
 }
 
 /// What a check found wrong, or empty.
@@ -239,53 +237,30 @@ void RunPair(const Config& config, int pair, bool kill, const fs::path& script, 
                      ", expected " + std::to_string(config.levels));
 }
 
-bool ParseArgs(int argc, char** argv, Config& config) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc) return false;
-        const std::string value = argv[++i];
-        try {
-            if (arg == "--wobble")
-                config.wobble = value;
-            else if (arg == "--content")
-                config.content = value;
-            else if (arg == "--work")
-                config.work = value;
-            else if (arg == "--kills")
-                config.kills = std::stoi(value);
-            else if (arg == "--pairs")
-                config.pairs = std::stoi(value);
-            else if (arg == "--chains")
-                config.chains = std::max(1, std::stoi(value));
-            else if (arg == "--levels")
-                config.levels = std::max(1, std::stoi(value));
-            else if (arg == "--seed")
-                config.seed = std::stoull(value);
-            else
-                return false;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    return !config.wobble.empty() && !config.content.empty();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Config config;
-    if (!ParseArgs(argc, argv, config)) {
-        std::fputs(
+    auto number = [](int& out, int least) {
+        return [&out, least](const std::string& v) { out = std::max(least, std::stoi(v)); };
+    };
+    const wobble_tools::OptionSetters setters{
+        {"--wobble", [&](const std::string& v) { config.wobble = v; }},
+        {"--content", [&](const std::string& v) { config.content = v; }},
+        {"--work", [&](const std::string& v) { config.work = v; }},
+        {"--kills", number(config.kills, 0)},
+        {"--pairs", number(config.pairs, 0)},
+        {"--chains", number(config.chains, 1)},
+        {"--levels", number(config.levels, 1)},
+        {"--seed", [&](const std::string& v) { config.seed = std::stoull(v); }},
+    };
+    if (!wobble_tools::ParseOptions(
+            argc, argv, setters, [&] { return !config.wobble.empty() && !config.content.empty(); },
             "usage: wobble_killtest --wobble EXE --content DIR [--kills N] [--pairs N] "
-            "[--seed S] [--chains N] [--levels N] [--work DIR]\n",
-            stderr);
+            "[--seed S] [--chains N] [--levels N] [--work DIR]\n"))
         return 2;
-    }
-    const bool ownWork = config.work.empty();
-    if (ownWork)
-        config.work = fs::temp_directory_path() / ("wobble-killtest-" + std::to_string(::getpid()));
-    fs::remove_all(config.work);
-    fs::create_directories(config.work);
+    bool ownWork = false;
+    config.work = wobble_tools::PrepareWorkFolder(config.work, "wobble-killtest", ownWork);
     config.content = fs::absolute(config.content);
 
     int frames = 0;

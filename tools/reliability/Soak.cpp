@@ -19,6 +19,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "tools/reliability/Subprocess.h"
+#include "tools/reliability/ToolSupport.h"
 
 namespace {
 
@@ -37,11 +38,8 @@ struct Config {
 /// now and then to tap where the result screens put RESTART and NEXT (the same place on both).
 std::string RandomScript(std::mt19937_64& random, int frames) {
     std::uniform_int_distribution<int> gap(20, 90), x(300, 780), tapEvery(250, 600);
-    std::string events;
-    auto add = [&](int frame, const std::string& rest) {
-        if (!events.empty()) events += ",\n";
-        events += "  {\"frame\": " + std::to_string(frame) + ", \"finger\": 0, " + rest + "}";
-    };
+    wobble_tools::FingerScript script;
+    auto add = [&](int frame, const std::string& rest) { script.Add(frame, rest); };
     int frame = 10;
     int nextTap = frame + tapEvery(random);
     add(frame, R"("phase": "down", "x": 540, "y": 600)");
@@ -58,7 +56,7 @@ std::string RandomScript(std::mt19937_64& random, int frames) {
         }
         add(frame, "\"phase\": \"move\", \"x\": " + std::to_string(x(random)) + ", \"y\": 600");
     }
-    return "{\"screen\": [1080, 1920], \"events\": [\n" + events + "\n]}\n";
+    return script.Text();
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -75,46 +73,25 @@ int ShippedLevels(const fs::path& content) {
     return std::max(n, 1);
 }
 
-bool ParseArgs(int argc, char** argv, Config& config) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string arg = argv[i], value = argv[i + 1];
-        try {
-            if (arg == "--wobble")
-                config.wobble = value;
-            else if (arg == "--content")
-                config.content = value;
-            else if (arg == "--work")
-                config.work = value;
-            else if (arg == "--seconds")
-                config.seconds = std::stod(value);
-            else if (arg == "--chunk")
-                config.chunk = std::stod(value);
-            else if (arg == "--seed")
-                config.seed = std::stoull(value);
-            else
-                return false;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    return argc % 2 == 1 && !config.wobble.empty() && !config.content.empty();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Config config;
-    if (!ParseArgs(argc, argv, config)) {
-        std::fputs(
+    const wobble_tools::OptionSetters setters{
+        {"--wobble", [&](const std::string& v) { config.wobble = v; }},
+        {"--content", [&](const std::string& v) { config.content = v; }},
+        {"--work", [&](const std::string& v) { config.work = v; }},
+        {"--seconds", [&](const std::string& v) { config.seconds = std::stod(v); }},
+        {"--chunk", [&](const std::string& v) { config.chunk = std::stod(v); }},
+        {"--seed", [&](const std::string& v) { config.seed = std::stoull(v); }},
+    };
+    if (!wobble_tools::ParseOptions(
+            argc, argv, setters, [&] { return !config.wobble.empty() && !config.content.empty(); },
             "usage: wobble_soak --wobble EXE --content DIR [--seconds N] [--seed S] "
-            "[--chunk SECONDS] [--work DIR]\n",
-            stderr);
+            "[--chunk SECONDS] [--work DIR]\n"))
         return 2;
-    }
-    const bool ownWork = config.work.empty();
-    if (ownWork)
-        config.work = fs::temp_directory_path() / ("wobble-soak-" + std::to_string(::getpid()));
-    fs::remove_all(config.work);
+    bool ownWork = false;
+    config.work = wobble_tools::PrepareWorkFolder(config.work, "wobble-soak", ownWork);
     fs::create_directories(config.work / "data");
     config.content = fs::absolute(config.content);
     const int levels = ShippedLevels(config.content);
