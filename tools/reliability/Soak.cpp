@@ -145,7 +145,10 @@ int main(int argc, char** argv) {
     std::string firstReport;
     while (processes == 0 || elapsed() < config.seconds) {
         const int frames = chunkFrames;
-        const int startLevel = processes % levels;
+        // Every other process starts on level 1, so the first and the last of those compare;
+        // the others start on the other levels in turn.
+        const int startLevel =
+            processes % 2 == 0 || levels == 1 ? 0 : 1 + (processes / 2) % (levels - 1);
         std::vector<std::pair<double, long>> rss;
         const auto result = run(frames, startLevel, &rss);
         ++processes;
