@@ -79,6 +79,29 @@ UiRect RectTransform::CanvasRect() const {
     return {offset + scale * local.min, scale * local.size};
 }
 
+UiLayout RectTransform::Layout() const {
+    UiLayout layout;
+    layout.rect = Rect();
+    ToCanvas(layout.offset, layout.scale);
+    return layout;
+}
+
+UiLayout RectTransform::LayoutUnder(const UiLayout* parent) const {
+    UiLayout layout;
+    const glm::vec2 parentSize = parent ? parent->rect.size : glm::vec2(0.0f);
+    const glm::vec2 size = parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
+    layout.rect = {-_pivot * size, size};
+    if (!parent) return layout;
+    layout.offset = parent->offset + parent->scale * LocalPositionIn(parent->rect);
+    layout.scale = parent->scale * LocalScale();
+    return layout;
+}
+
+glm::vec2 RectTransform::LocalPositionIn(const UiRect& parentRect) const {
+    const glm::vec2 anchorReference = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
+    return parentRect.min + parentRect.size * anchorReference + _anchoredPosition;
+}
+
 void RectTransform::Reflect(TypeBuilder<RectTransform>& type) {
     type.Field<&RectTransform::_anchorMin>("_anchorMin")
         .Field<&RectTransform::_anchorMax>("_anchorMax")

@@ -12,6 +12,16 @@ template <class T>
 class TypeBuilder;
 class Canvas;
 
+/// One element's layout: its own rectangle and the map from its own space to root-canvas
+/// space (canvas = offset + scale × local).
+struct UiLayout {
+    UiRect rect;
+    glm::vec2 offset{0.0f};
+    glm::vec2 scale{1.0f};
+
+    UiRect CanvasRect() const { return {offset + scale * rect.min, scale * rect.size}; }
+};
+
 /// Places a UI element inside its parent element's rectangle. All values are in the units of
 /// the canvas (reference pixels under a scaling canvas), x right and y up.
 ///
@@ -50,6 +60,18 @@ public:
     /// The rectangle in the root canvas's own space (origin at the screen centre under a
     /// screen-space canvas).
     UiRect CanvasRect() const;
+
+    /// The whole layout from the parent chain, as `Rect()` and `CanvasRect()` compute it.
+    UiLayout Layout() const;
+    /// The layout given the parent element's layout (null when the element has no parent
+    /// element). Walks that go down the tree carry each element's layout to its children, so
+    /// every element is laid out once per walk instead of once per ancestor; the arithmetic is
+    /// the same as the chain's, so the rectangles are the same bits.
+    UiLayout LayoutUnder(const UiLayout* parent) const;
+    /// Where the pivot sits given the parent element's own rectangle.
+    glm::vec2 LocalPositionIn(const UiRect& parentRect) const;
+    /// Whether this element is the root of a canvas (its rectangle then comes from the canvas).
+    bool IsCanvasRoot() const { return RootCanvasHere() != nullptr; }
 
     /// The rect transform of the parent object, or null (also at a root canvas).
     RectTransform* ParentRect() const;

@@ -12,17 +12,51 @@ namespace engine {
 
 namespace {
 
-/// Depth first in hierarchy order, so the last hit is the one drawn on top.
-void Visit(const Transform& transform, glm::vec2 canvasPoint, Graphic*& hit) {
+/// Depth first in hierarchy order, so the last hit is the one drawn on top. `parent` is the
+/// layout of the parent object's element (null when it has none); each element is laid out
+/// once, from its parent's layout, rather than up the chain for every hit test.
+void Visit(const Transform& transform, const UiLayout* parent, glm::vec2 canvasPoint,
+           Graphic*& hit) {
     const SceneObject& object = transform.Owner();
     if (!object.ActiveInHierarchy()) return;
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    UiLayout layout;
+    if (rect) layout = parent ? rect->LayoutUnder(parent) : rect->Layout();
     if (Graphic* graphic = object.GetComponent<Graphic>();
         graphic && graphic->AcceptsPointerHits()) {
-        if (const RectTransform* rect = graphic->Rect();
-            rect && rect->CanvasRect().Contains(canvasPoint))
-            hit = graphic;
+        if (rect && layout.CanvasRect().Contains(canvasPoint)) hit = graphic;
     }
-    for (const Transform* child : transform.Children()) Visit(*child, canvasPoint, hit);
+    for (const Transform* child : transform.Children())
+        Visit(*child, rect ? &layout : nullptr, canvasPoint, hit);
+}
+
+/// The element walk with the parent's rectangle carried down. Below a canvas no child is a
+/// canvas root, so its rectangle follows from the parent's alone.
+bool ElementWalk(const RectTransform& parent, const UiRect& parentRect, bool underCanvas,
+                 glm::vec2 localPoint) {
+    const UiLayout parentLayout{parentRect, glm::vec2(0.0f), glm::vec2(1.0f)};
+    for (const Transform* childTransform : parent.GetTransform().Children()) {
+        const SceneObject& child = childTransform->Owner();
+        const RectTransform* rect = child.GetComponent<RectTransform>();
+        if (!rect || !child.ActiveInHierarchy()) continue;
+        glm::vec2 position;
+        UiRect own;
+        if (underCanvas || !rect->IsCanvasRoot()) {
+            position = rect->LocalPositionIn(parentRect);
+            own = rect->LayoutUnder(&parentLayout).rect;
+        } else {
+            position = rect->LocalPosition();
+            own = rect->Rect();
+        }
+        glm::vec2 q = localPoint - position;
+        const glm::vec2 scale = rect->LocalScale();
+        if (scale.x != 0.0f && scale.y != 0.0f) q /= scale;
+        if (!own.Contains(q)) continue;
+        const Graphic* graphic = child.GetComponent<Graphic>();
+        if (graphic && graphic->Enabled() && graphic->RaycastTarget()) return true;
+        if (ElementWalk(*rect, own, true, q)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -35,26 +69,14 @@ Graphic* RaycastTopmost(Engine& engine, glm::vec2 screenPoint) {
         const Canvas* canvas = *it;
         if (!canvas->IsScreenSpaceUsable()) continue;
         Graphic* hit = nullptr;
-        Visit(canvas->GetTransform(), canvas->ScreenToCanvas(screenPoint), hit);
+        Visit(canvas->GetTransform(), nullptr, canvas->ScreenToCanvas(screenPoint), hit);
         if (hit) return hit;
     }
     return nullptr;
 }
 
 bool ElementWalkHit(const RectTransform& parent, glm::vec2 localPoint) {
-    for (const Transform* childTransform : parent.GetTransform().Children()) {
-        const SceneObject& child = childTransform->Owner();
-        const RectTransform* rect = child.GetComponent<RectTransform>();
-        if (!rect || !child.ActiveInHierarchy()) continue;
-        glm::vec2 q = localPoint - rect->LocalPosition();
-        const glm::vec2 scale = rect->LocalScale();
-        if (scale.x != 0.0f && scale.y != 0.0f) q /= scale;
-        if (!rect->Rect().Contains(q)) continue;
-        const Graphic* graphic = child.GetComponent<Graphic>();
-        if (graphic && graphic->Enabled() && graphic->RaycastTarget()) return true;
-        if (ElementWalkHit(*rect, q)) return true;
-    }
-    return false;
+    return ElementWalk(parent, parent.Rect(), parent.GetCanvas() != nullptr, localPoint);
 }
 
 bool CanvasWalkHit(Engine& engine, glm::vec2 screenPoint) {
@@ -65,7 +87,8 @@ bool CanvasWalkHit(Engine& engine, glm::vec2 screenPoint) {
         const RectTransform* rect = canvas->Owner().GetComponent<RectTransform>();
         if (!rect) continue;
         const glm::vec2 local = canvas->ScreenToCanvas(screenPoint);
-        if (rect->Rect().Contains(local) && ElementWalkHit(*rect, local)) return true;
+        const UiRect root = rect->Rect();
+        if (root.Contains(local) && ElementWalk(*rect, root, true, local)) return true;
     }
     return false;
 }
