@@ -116,12 +116,11 @@ std::string FixedText(double value, int decimals) {
     if (decimals < 0) decimals = 0;
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    // Round half away from zero on the decimal value, not on the binary one: the shortest
-    // round-trip digits decide, so 2.675 (stored as 2.67499...) still shows as 2.68.
+    // Round half away from zero on the scaled value. (Its shortest round-trip digits read back
+    // as exactly that value, so no text round trip is needed, and short results allocate
+    // nothing.)
     const double scale = std::pow(10.0, decimals);
-    const std::string shortest = ShortestText(std::fabs(value) * scale, 17);
-    double scaled = std::strtod(shortest.c_str(), nullptr);
-    scaled = std::floor(scaled + 0.5);
+    const double scaled = std::floor(std::fabs(value) * scale + 0.5);
     const double rounded = scaled / scale;
     char buffer[512];
     std::snprintf(buffer, sizeof(buffer), "%.*f", decimals, rounded);
@@ -163,6 +162,13 @@ std::string FormatArg::Render(std::string_view format) const {
 std::string FormatArgs(std::string_view pattern, const FormatArg* args, std::size_t count) {
     std::string out;
     out.reserve(pattern.size() + 16);
+    FormatArgsTo(out, pattern, args, count);
+    return out;
+}
+
+void FormatArgsTo(std::string& out, std::string_view pattern, const FormatArg* args,
+                  std::size_t count) {
+    out.clear();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
         if (c == '{') {
@@ -195,7 +201,6 @@ std::string FormatArgs(std::string_view pattern, const FormatArg* args, std::siz
             out += c;
         }
     }
-    return out;
 }
 
 }  // namespace engine

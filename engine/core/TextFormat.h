@@ -68,6 +68,10 @@ private:
 /// decimals, "{0:D5}" zero-padded; "{{" and "}}" are literal braces. A placeholder whose index
 /// has no argument is kept as written, so a wrong pattern shows in the log instead of crashing.
 std::string FormatArgs(std::string_view pattern, const FormatArg* args, std::size_t count);
+/// The same text written over `out`, whose capacity is kept: a line formatted again and again
+/// into one buffer stops allocating once the buffer has grown to the longest line.
+void FormatArgsTo(std::string& out, std::string_view pattern, const FormatArg* args,
+                  std::size_t count);
 
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {
@@ -76,6 +80,16 @@ std::string Format(std::string_view pattern, const Args&... args) {
     } else {
         const FormatArg list[] = {FormatArg(args)...};
         return FormatArgs(pattern, list, sizeof...(Args));
+    }
+}
+
+template <class... Args>
+void FormatTo(std::string& out, std::string_view pattern, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        FormatArgsTo(out, pattern, nullptr, 0);
+    } else {
+        const FormatArg list[] = {FormatArg(args)...};
+        FormatArgsTo(out, pattern, list, sizeof...(Args));
     }
 }
 

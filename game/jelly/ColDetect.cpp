@@ -297,10 +297,12 @@ float ColDetect::CalculateDistanceBasedScale(float baseScaleSize, bool /*isPosit
     const float total = forward + weighted;
     const float ratio = total / forward;
     const float finalScale = baseScaleSize * ratio;
-    engine::Log::Info(engine::Format(
+    engine::FormatTo(
+        _distanceLine,
         "Distance Ratio - Forward: {0:F2}, Lateral: {1:F2} (\u00D7{2:F1} = {3:F2}), Total: {4:F2}, "
         "Ratio: {5:F2}, Final Scale: {6:F4}",
-        forward, lateral, _lateralDistanceMultiplier, weighted, total, ratio, finalScale));
+        forward, lateral, _lateralDistanceMultiplier, weighted, total, ratio, finalScale);
+    engine::Log::Info(_distanceLine);
     return finalScale;
 }
 

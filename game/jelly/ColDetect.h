@@ -2,6 +2,8 @@
 // and the label, effects, haptics and sound requests that show them.
 #pragma once
 
+#include <string>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
@@ -185,5 +187,7 @@ private:
     engine::Tween _labelColorTween;
     bool _isDestroyed = false;
     bool _isFinished = false;
+    /// The distance-ratio log line is formatted here, so repeated lines reuse one buffer.
+    std::string _distanceLine;
     engine::RaycastReporter::ListenerId _raycastListener = 0;
 };
