@@ -169,6 +169,7 @@ std::string FormatArgs(std::string_view pattern, const FormatArg* args, std::siz
 void FormatArgsTo(std::string& out, std::string_view pattern, const FormatArg* args,
                   std::size_t count) {
     out.clear();
+    out.reserve(pattern.size() + 16);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
         if (c == '{') {

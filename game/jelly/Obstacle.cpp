@@ -26,6 +26,7 @@ constexpr float HAPTIC_INTERVAL = 0.1f;  ///< seconds between two light impacts
 }  // namespace
 
 void Obstacle::OnStart() {
+    _logLine.reserve(64);
     if (engine::ParticleSystem* sparks = _particleSystem.Get()) {
         sparks->Play();
         sparks->Owner().SetActive(false);
@@ -96,8 +97,8 @@ void Obstacle::StickPlayer(engine::SceneObject& /*player*/) {
     if (!runner) return;
     _originalPlayerSpeed = runner->GetForwardSpeed();
     runner->SetForwardSpeed(0.0f);
-    engine::Log::Info(
-        engine::Format("Player stuck to grinder! Speed: {0} -> 0", _originalPlayerSpeed));
+    engine::FormatTo(_logLine, "Player stuck to grinder! Speed: {0} -> 0", _originalPlayerSpeed);
+    engine::Log::Info(_logLine);
 }
 
 void Obstacle::ReleasePlayer() {
@@ -106,14 +107,17 @@ void Obstacle::ReleasePlayer() {
     SimpleSplinePlayer* runner = _splinePlayer.Get();
     if (!runner) return;
     runner->SetForwardSpeed(_originalPlayerSpeed);
-    engine::Log::Info(
-        engine::Format("Player released from grinder! Speed: 0 -> {0}", _originalPlayerSpeed));
+    engine::FormatTo(_logLine, "Player released from grinder! Speed: 0 -> {0}",
+                     _originalPlayerSpeed);
+    engine::Log::Info(_logLine);
 }
 
 void Obstacle::CheckPlayerSizeForRelease(engine::SceneObject& player) {
     const float size = player.GetTransform().LocalScale().x;
-    if (GetTime().frameCount % SCALE_LOG_FRAMES == 0)
-        engine::Log::Info(engine::Format("Player scale: {0:F3}", size));
+    if (GetTime().frameCount % SCALE_LOG_FRAMES == 0) {
+        engine::FormatTo(_logLine, "Player scale: {0:F3}", size);
+        engine::Log::Info(_logLine);
+    }
     if (size < RELEASE_SIZE) {
         engine::Log::Info("Player too small, releasing from grinder!");
         ReleasePlayer();

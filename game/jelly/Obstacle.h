@@ -1,6 +1,8 @@
 // Wobble — the grinder: a solid track object that catches the jelly and grinds it down.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -65,6 +67,9 @@ private:
     bool _isDestroyed = false;
     bool _isDetect = false;
     bool _isPlayerStuck = false;
+    /// The grinder's log lines are formatted here; room for them is made at start, so a run
+    /// that sticks and releases the player allocates nothing for them.
+    std::string _logLine;
     engine::Ref<SimpleSplinePlayer> _splinePlayer;
     float _originalPlayerSpeed = 0.0f;
     bool _isHapticPlaying = false;
