@@ -106,5 +106,32 @@ TEST_F(LayoutTest, ASafeAreaCanvasLaysOutInsideTheInsetsAndMapsScreenPixels) {
     EXPECT_EQ(canvas.ScreenRect().size, glm::vec2(1080, 1920));  // the full screen stays reachable
 }
 
+// The hit tests carry each element's layout down to its children instead of walking up the
+// chain; both must give the same rectangles, to the bit, or a point on a seam could change sides.
+TEST_F(LayoutTest, ALayoutCarriedDownMatchesTheChainOnEveryElement) {
+    Canvas& canvas = MakeCanvas("Canvas", /*scaled=*/true);
+    RectTransform& panel = MakeElement(canvas, "Panel", {13.3f, -201.7f}, {-37.1f, 10.9f});
+    panel.SetAnchors({0.1f, 0.2f}, {0.93f, 0.71f});  // stretched with the canvas
+    panel.SetPivot({0.3f, 0.77f});
+    panel.GetTransform().SetLocalScale({0.7f, 1.3f, 1.0f});
+    RectTransform& row = MakeElement(panel, "Row", {-4.1f, 7.9f}, {0.0f, 33.3f});
+    row.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    row.GetTransform().SetLocalScale({1.1f, 0.9f, 1.0f});
+    RectTransform& cell = MakeElement(row, "Cell", {2.2f, -1.3f}, {17.7f, 19.1f});
+    cell.SetAnchors({0.33f, 0.1f}, {0.66f, 0.9f});
+    cell.SetPivot({0.0f, 1.0f});
+    queue->SetScreenSize({1179, 2556});
+
+    const UiLayout root = canvas.Owner().GetComponent<RectTransform>()->Layout();
+    const UiLayout panelLayout = panel.LayoutUnder(&root);
+    const UiLayout rowLayout = row.LayoutUnder(&panelLayout);
+    const UiLayout cellLayout = cell.LayoutUnder(&rowLayout);
+    EXPECT_EQ(panelLayout.CanvasRect(), panel.CanvasRect());
+    EXPECT_EQ(rowLayout.CanvasRect(), row.CanvasRect());
+    EXPECT_EQ(cellLayout.CanvasRect(), cell.CanvasRect());
+    EXPECT_EQ(cellLayout.rect, cell.Rect());
+    EXPECT_EQ(cell.LocalPositionIn(row.Rect()), cell.LocalPosition());
+}
+
 }  // namespace
 }  // namespace engine::testing
