@@ -23,7 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UiScreenshot : public ::testing::Test {
+struct Aspect {
+    const char* name;
+    int width, height;
+    friend void PrintTo(const Aspect& aspect, std::ostream* out) { *out << aspect.name; }
+};
+
+// One window per test process, as in the other window tests: several GL contexts opened and
+// closed in one process under LeakSanitizer have crashed its tracer at exit.
+class UiScreenshot : public ::testing::TestWithParam<Aspect> {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr)
@@ -44,66 +52,63 @@ const std::uint8_t* PixelAt(const StoredPng& png, glm::vec2 screen) {
     return png.Pixel(x, y);
 }
 
-TEST_F(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThemAtEveryAspect) {
-    struct Case {
-        const char* name;
-        int width, height;
+TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
+    const Aspect& c = GetParam();
+    HostOptions options;
+    options.dataDir = base / c.name;
+    options.scene = "1";
+    GameRuntime runtime(options);
+    std::string error;
+    ASSERT_TRUE(runtime.Prepare(error)) << error;
+
+    WindowOptions window;
+    window.width = c.width;
+    window.height = c.height;
+    window.frames = 4;
+    window.fixedDelta = 1.0f / 60.0f;
+    window.paceFrames = false;
+    window.pauseOnFocusLoss = false;
+    window.audio = false;
+    window.hidden = true;
+    window.screenshot = base / (std::string(c.name) + ".png");
+    WindowHost host(window);
+    const int opened = host.Open(runtime.Engine(), error);
+    if (opened == kWindowUnavailable) GTEST_SKIP() << "no display: " << error;
+    ASSERT_EQ(opened, kWindowOk) << error;
+    ASSERT_TRUE(runtime.LoadFirstScene(error)) << error;
+    ASSERT_EQ(host.Run(), kWindowOk);
+
+    // Where the layout puts the faces of the settings button and of the play button: a
+    // point a fifth of the way in from the left, clear of the label, at mid height.
+    const auto faceSample = [&](engine::SceneObject& object) {
+        const auto* rect = object.GetComponent<engine::RectTransform>();
+        const engine::Canvas* canvas = rect->RootCanvas();
+        const engine::UiRect local = rect->CanvasRect();
+        return canvas->CanvasToScreen(
+            {local.min.x + local.size.x * 0.2f, local.min.y + local.size.y * 0.6f});
     };
-    const Case cases[] = {
-        {"9:16", 360, 640}, {"9:19.5", 360, 780}, {"9:21", 360, 840}, {"3:4", 480, 640}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        HostOptions options;
-        options.dataDir = base / c.name;
-        options.scene = "1";
-        GameRuntime runtime(options);
-        std::string error;
-        ASSERT_TRUE(runtime.Prepare(error)) << error;
+    engine::Engine& engine = runtime.Engine();
+    const glm::vec2 settings = faceSample(*engine.FindObject("HudCanvas/SettingsButton"));
+    const glm::vec2 play =
+        faceSample(*engine.FindObject("Levels/Level1(Clone)/Player/Jelly/PlayCanvas/PlayButton"));
+    host.Close();
+    runtime.Shutdown();
 
-        WindowOptions window;
-        window.width = c.width;
-        window.height = c.height;
-        window.frames = 4;
-        window.fixedDelta = 1.0f / 60.0f;
-        window.paceFrames = false;
-        window.pauseOnFocusLoss = false;
-        window.audio = false;
-        window.hidden = true;
-        window.screenshot = base / (std::string(c.name) + ".png");
-        WindowHost host(window);
-        const int opened = host.Open(runtime.Engine(), error);
-        if (opened == kWindowUnavailable) GTEST_SKIP() << "no display: " << error;
-        ASSERT_EQ(opened, kWindowOk) << error;
-        ASSERT_TRUE(runtime.LoadFirstScene(error)) << error;
-        ASSERT_EQ(host.Run(), kWindowOk);
-
-        // Where the layout puts the faces of the settings button and of the play button: a
-        // point a fifth of the way in from the left, clear of the label, at mid height.
-        const auto faceSample = [&](engine::SceneObject& object) {
-            const auto* rect = object.GetComponent<engine::RectTransform>();
-            const engine::Canvas* canvas = rect->RootCanvas();
-            const engine::UiRect local = rect->CanvasRect();
-            return canvas->CanvasToScreen(
-                {local.min.x + local.size.x * 0.2f, local.min.y + local.size.y * 0.6f});
-        };
-        engine::Engine& engine = runtime.Engine();
-        const glm::vec2 settings = faceSample(*engine.FindObject("HudCanvas/SettingsButton"));
-        const glm::vec2 play = faceSample(
-            *engine.FindObject("Levels/Level1(Clone)/Player/Jelly/PlayCanvas/PlayButton"));
-        host.Close();
-        runtime.Shutdown();
-
-        const StoredPng png = ReadStoredPng(window.screenshot);
-        ASSERT_EQ(png.error, "");
-        const auto near = [](const std::uint8_t* p, int r, int g, int b) {
-            return p && std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 &&
-                   std::abs(p[2] - b) <= 6;
-        };
-        EXPECT_TRUE(near(PixelAt(png, settings), 0x5B, 0x5F, 0x97))
-            << settings.x << "," << settings.y;
-        EXPECT_TRUE(near(PixelAt(png, play), 0xFF, 0x9F, 0x1C)) << play.x << "," << play.y;
-    }
+    const StoredPng png = ReadStoredPng(window.screenshot);
+    ASSERT_EQ(png.error, "");
+    const auto near = [](const std::uint8_t* p, int r, int g, int b) {
+        return p && std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[2] - b) <= 6;
+    };
+    EXPECT_TRUE(near(PixelAt(png, settings), 0x5B, 0x5F, 0x97)) << settings.x << "," << settings.y;
+    EXPECT_TRUE(near(PixelAt(png, play), 0xFF, 0x9F, 0x1C)) << play.x << "," << play.y;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryAspect, UiScreenshot,
+                         ::testing::Values(Aspect{"9x16", 360, 640}, Aspect{"9x19_5", 360, 780},
+                                           Aspect{"9x21", 360, 840}, Aspect{"3x4", 480, 640}),
+                         [](const ::testing::TestParamInfo<Aspect>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace app::testing
