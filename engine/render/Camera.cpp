@@ -55,9 +55,14 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen, const glm::vec2& s
 }
 
 Camera* Camera::Main(const Engine& engine) {
-    for (Camera* camera : engine.FindObjectsOfType<Camera>())
-        if (camera->IsActiveAndEnabled() && camera->Owner().CompareTag(MAIN_CAMERA_TAG))
+    // Walked in place rather than through FindObjectsOfType: the UI's hit test asks for the
+    // main camera on every press and must not allocate.
+    for (Component* c : engine.AllComponents()) {
+        if (c->IsReleased() || !c->Owner().ActiveInHierarchy()) continue;
+        auto* camera = dynamic_cast<Camera*>(c);
+        if (camera && camera->IsActiveAndEnabled() && camera->Owner().CompareTag(MAIN_CAMERA_TAG))
             return camera;
+    }
     return nullptr;
 }
 

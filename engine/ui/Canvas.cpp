@@ -1,6 +1,12 @@
 // Wobble engine — the root of a UI tree.
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
@@ -62,6 +68,33 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint, bool* ok) const {
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
     return canvasPoint * ScaleFactor() + Screen() * 0.5f;
+}
+
+Camera* Canvas::EventCamera() const {
+    if (Camera* camera = _worldCamera.Get()) return camera;
+    return Camera::Main(GetEngine());
+}
+
+bool Canvas::RayToCanvas(glm::vec2 screenPoint, glm::vec2& canvasPoint, float& distance) const {
+    const Camera* camera = EventCamera();
+    if (!camera) return false;
+    const glm::vec2 screen = Screen();
+    const glm::vec3 origin = camera->GetTransform().Position();
+    const glm::vec3 direction =
+        camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 1.0f}, screen) - origin;
+    const Transform& transform = GetTransform();
+    const glm::vec3 normal = transform.Forward();
+    const float facing = glm::dot(direction, normal);
+    if (std::abs(facing) < 1e-6f) return false;
+    const float t = glm::dot(transform.Position() - origin, normal) / facing;
+    if (t <= 0.0f) return false;
+    const glm::vec3 hit = origin + direction * t;
+    // The object's scale is what turns canvas units into world units, so its inverse brings
+    // the hit back into them.
+    const glm::vec4 local = transform.WorldToLocal() * glm::vec4(hit, 1.0f);
+    canvasPoint = {local.x, local.y};
+    distance = t * glm::length(direction);
+    return true;
 }
 
 void Canvas::OnEnable() {

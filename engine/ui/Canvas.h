@@ -51,6 +51,15 @@ public:
     glm::vec2 ScreenToCanvas(glm::vec2 screenPoint, bool* ok = nullptr) const;
     glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
 
+    /// The camera a world-space canvas is seen through for pointer input: `_worldCamera` when
+    /// set, else the main camera; null when there is neither.
+    Camera* EventCamera() const;
+    /// For a world-space canvas: where the ray from its event camera through `screenPoint`
+    /// (pixels, origin bottom left) meets the canvas's plane (its object's x/y plane), in canvas
+    /// units, and how far along the ray. False without a camera, or when the plane is edge-on
+    /// to the ray or behind the camera. Allocates nothing.
+    bool RayToCanvas(glm::vec2 screenPoint, glm::vec2& canvasPoint, float& distance) const;
+
     static void Reflect(TypeBuilder<Canvas>& type);
 
 protected:

@@ -16,7 +16,8 @@ namespace engine {
 
 namespace {
 
-void Visit(const Transform& transform, const Canvas& canvas, float scale,
+/// `toScreen` false keeps rectangles in canvas units (world-space canvases) with `scale` 1.
+void Visit(const Transform& transform, const Canvas& canvas, float scale, bool toScreen,
            std::vector<UiDrawItem>& items) {
     const SceneObject& object = transform.Owner();
     if (!object.ActiveInHierarchy()) return;
@@ -27,8 +28,10 @@ void Visit(const Transform& transform, const Canvas& canvas, float scale,
             const UiRect local = rect->CanvasRect();
             UiDrawItem item;
             item.graphic = graphic;
-            item.rect = {canvas.CanvasToScreen(local.min), local.size * scale};
+            item.rect =
+                toScreen ? UiRect{canvas.CanvasToScreen(local.min), local.size * scale} : local;
             item.color = graphic->GetColor();
+            item.unitScale = scale;
             item.color.a = alpha;
             if (const auto* image = dynamic_cast<const Image*>(graphic)) {
                 item.kind = UiDrawItem::Kind::Panel;
@@ -54,7 +57,8 @@ void Visit(const Transform& transform, const Canvas& canvas, float scale,
             if (!item.text.empty() || item.kind == UiDrawItem::Kind::Panel) items.push_back(item);
         }
     }
-    for (const Transform* child : transform.Children()) Visit(*child, canvas, scale, items);
+    for (const Transform* child : transform.Children())
+        Visit(*child, canvas, scale, toScreen, items);
 }
 
 }  // namespace
@@ -65,7 +69,21 @@ void UiDrawList::Gather(Engine& engine) {
     if (!ui) return;
     for (const Canvas* canvas : ui->Canvases()) {
         if (!canvas->IsScreenSpaceUsable()) continue;
-        Visit(canvas->GetTransform(), *canvas, canvas->ScaleFactor(), _items);
+        Visit(canvas->GetTransform(), *canvas, canvas->ScaleFactor(), true, _items);
+    }
+}
+
+void UiDrawList::GatherWorld(Engine& engine) {
+    _worldItems.clear();
+    _worldBatches.clear();
+    UiSystem* ui = UiSystem::Find(engine);
+    if (!ui) return;
+    for (const Canvas* canvas : ui->Canvases()) {
+        if (canvas->GetRenderMode() != RenderMode::WorldSpace) continue;
+        UiWorldBatch batch{canvas, _worldItems.size(), 0};
+        Visit(canvas->GetTransform(), *canvas, 1.0f, false, _worldItems);
+        batch.end = _worldItems.size();
+        if (batch.end > batch.begin) _worldBatches.push_back(batch);
     }
 }
 

@@ -72,7 +72,24 @@ Graphic* RaycastTopmost(Engine& engine, glm::vec2 screenPoint) {
         Visit(canvas->GetTransform(), nullptr, canvas->ScreenToCanvas(screenPoint), hit);
         if (hit) return hit;
     }
-    return nullptr;
+    // World-space canvases lie under every screen-space one; among them the nearest along the
+    // pointer's ray wins, as it is the one drawn in front.
+    Graphic* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (const Canvas* canvas : canvases) {
+        if (canvas->GetRenderMode() != RenderMode::WorldSpace) continue;
+        glm::vec2 local;
+        float distance = 0.0f;
+        if (!canvas->RayToCanvas(screenPoint, local, distance)) continue;
+        if (nearest && distance >= nearestDistance) continue;
+        Graphic* hit = nullptr;
+        Visit(canvas->GetTransform(), nullptr, local, hit);
+        if (hit) {
+            nearest = hit;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 bool ElementWalkHit(const RectTransform& parent, glm::vec2 localPoint) {

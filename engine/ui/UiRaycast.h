@@ -11,8 +11,11 @@ class RectTransform;
 
 /// The topmost graphic that takes pointer hits at `screenPoint` (pixels, origin bottom left)
 /// over every usable screen-space canvas: later canvases in draw order first, and within a
-/// canvas the element drawn last. Null when the point is over no such graphic. Rectangles are
-/// half-open, so a point on the seam of two widgets hits exactly one. Allocates nothing.
+/// canvas the element drawn last. Below them come the world-space canvases, each hit where the
+/// ray from its event camera through the point meets its plane; the nearest canvas with a hit
+/// wins (the 3D scene does not hide a canvas from the pointer). Null when the point is over no
+/// such graphic. Rectangles are half-open, so a point on the seam of two widgets hits exactly
+/// one. Allocates nothing.
 Graphic* RaycastTopmost(Engine& engine, glm::vec2 screenPoint);
 
 /// The walk over the canvases that game code falls back on for its own pointer-over-UI test:

@@ -886,6 +886,12 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
     for (const DrawItem& item : items)
         if (!item.transparent && item.inView) DrawItemLit(item, viewProjection);
 
+    // World-space canvases stand in the scene: hidden by what is in front, under the jelly.
+    if (ui) {
+        ui->DrawWorld(engine, viewProjection, width, height, frame);
+        lit.Use();
+    }
+
     // The jelly: its parts' depth first, then their colour where they are nearest, so body and
     // top blend over the road once, as one translucent body.
     bool anyJelly = false;
@@ -1027,7 +1033,6 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    (void)engine;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/mat4x4.hpp>
+
 namespace engine {
 
 class Engine;
@@ -15,10 +17,12 @@ struct GlUiSettings {
 };
 
 /// Draws the UI draw list (UiDrawList) in screen pixels on top of whatever is in the
-/// framebuffer: panels as anti-aliased rounded rectangles (a darker lip under those with
-/// depth; a pressed control's face sinks onto it), labels through SDL_ttf at their size in
-/// screen pixels, so text is rasterised for the window it is shown in and stays crisp.
-/// Sprites are drawn as their image's colour: the game's pictures are plain shapes.
+/// framebuffer: panels as anti-aliased rounded rectangles or as sprites of the procedural atlas
+/// (UiSpriteAtlas; nine-sliced where the sprite has borders), with a darker lip under those
+/// with depth (a pressed control's face sinks onto it), and labels through SDL_ttf at their
+/// size in screen pixels, so text is rasterised for the window it is shown in and stays crisp.
+/// World-space canvases are drawn inside each camera's view (DrawWorld), hidden by the scene
+/// in front of them.
 ///
 /// Needs a current GL context from Create to destruction.
 class GlUiRenderer {
@@ -28,6 +32,10 @@ public:
 
     /// Draws the UI of `engine` into a `width` × `height` pixel framebuffer.
     void Draw(Engine& engine, int width, int height, int frame);
+    /// Draws the world-space canvases of `engine` as seen through `viewProjection`, depth-tested
+    /// against the scene drawn so far. Leaves the depth test on, depth writes on, blending off.
+    void DrawWorld(Engine& engine, const glm::mat4& viewProjection, int width, int height,
+                   int frame);
     /// Frees text textures not drawn for a while.
     void Evict(int frame);
 
