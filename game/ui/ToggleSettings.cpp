@@ -63,6 +63,8 @@ void ToggleSettings::OnStart() {
     Mute(audioSource, musicOff);
     Show(CloseMusicButton, musicOff);
     Show(OpenMusicButton, !musicOff);
+    // So is the steering pad's: without it a relaunch would show the pad the player hid.
+    ShowSteering(tz::vesk::game::ReadPreference(JOYSTICK_KEY) == 0);
     const engine::Application* application = engine::Services::Get<engine::Application>();
     if (engine::Text* label = versionNumber.Get())
         tz::vesk::game::SetUiText(*label,
@@ -223,18 +225,20 @@ void ToggleSettings::CloseMusic() {
 
 void ToggleSettings::OpenJoystick() {
     tz::vesk::game::WritePreference(JOYSTICK_KEY, 1);
-    for (const auto& image : {JostickIn, JostickOut})
-        if (engine::Image* i = image.Get()) i->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
-    Show(CloseJoysticButton, true);
-    Show(OpenJoysticButton, false);
+    ShowSteering(false);
 }
 
 void ToggleSettings::CloseJoystick() {
     tz::vesk::game::WritePreference(JOYSTICK_KEY, 0);
+    ShowSteering(true);
+}
+
+void ToggleSettings::ShowSteering(bool shown) {
     for (const auto& image : {JostickIn, JostickOut})
-        if (engine::Image* i = image.Get()) i->SetColor(engine::Color::White());
-    Show(CloseJoysticButton, false);
-    Show(OpenJoysticButton, true);
+        if (engine::Image* i = image.Get())
+            i->SetColor(shown ? engine::Color::White() : engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+    Show(CloseJoysticButton, !shown);
+    Show(OpenJoysticButton, shown);
 }
 
 void ToggleSettings::Reflect(engine::TypeBuilder<ToggleSettings>& type) {

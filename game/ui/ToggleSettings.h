@@ -26,7 +26,8 @@ class UiManager;
 /// Opening the panel stops game time (the bus hears of it first) and shows the UI manager's
 /// blackout; closing restarts time before the bus hears of it. "Sound" and "Haptic" are applied
 /// before the first frame, so the effects' mute and the haptics switch are right from the start;
-/// so is "Music", whose buttons the scene binds to OpenMusic and CloseMusic.
+/// so are "Music" and "Joystick", whose buttons the scene binds to OpenMusic and CloseMusic,
+/// OpenJoystick and CloseJoystick.
 /// The sliders mirror the switches (1 on, anything else off) and apply their value when moved.
 class ToggleSettings : public engine::Component {
 public:
@@ -80,6 +81,8 @@ private:
     void OpenJoystick();
     void CloseJoystick();
 
+    /// The steering images opaque or clear white, and the steering pair's buttons to match.
+    void ShowSteering(bool shown);
     void ApplySound(bool off);
     void ApplyHaptic(bool off);
 

@@ -23,6 +23,15 @@ protected:
     std::string Row(const char* row, const char* child) {
         return std::string(PANEL) + "/" + row + "/" + child;
     }
+    /// The alpha of the tutorial hint's steering pad and knob, which the steering switch sets
+    /// together (-1 if they differ).
+    float SteeringAlpha() {
+        const float pad =
+            Object("HudCanvas/Tutorial/Pad").GetComponent<engine::Image>()->GetColor().a;
+        const float knob =
+            Object("HudCanvas/Tutorial/Pad/Knob").GetComponent<engine::Image>()->GetColor().a;
+        return pad == knob ? pad : -1.0f;
+    }
     engine::Slider& SliderOf(const char* row) {
         return *Object(Row(row, "Slider")).GetComponent<engine::Slider>();
     }
@@ -73,6 +82,7 @@ TEST_F(ToggleSettingsTest, TheSwitchesStoreTheirSettingAndTakeEffectAtOnce) {
         {"SoundRow", "Sound", [&] { return Effects().Mute(); }},
         {"HapticRow", "Haptic", [&] { return !haptics.IsEnabled(); }},
         {"MusicRow", "Music", [&] { return Music().Mute(); }},
+        {"SteeringRow", "Joystick", [&] { return SteeringAlpha() == 0.0f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -92,9 +102,12 @@ TEST_F(ToggleSettingsTest, StoredSwitchesApplyBeforeTheFirstFrameSoTheJellyStays
     prefs.SetInt("Sound", 1);
     prefs.SetInt("Haptic", 1);
     prefs.SetInt("Music", 1);
+    prefs.SetInt("Joystick", 1);
     Build();
     EXPECT_TRUE(Effects().Mute());
     EXPECT_TRUE(Music().Mute());
+    EXPECT_EQ(SteeringAlpha(), 0.0f);
+    EXPECT_TRUE(Object(Row("SteeringRow", "Off")).ActiveSelf());
     EXPECT_FALSE(haptics.IsEnabled());
     EXPECT_TRUE(Object(Row("SoundRow", "Off")).ActiveSelf());  // in the closed panel
     EXPECT_FALSE(Object(Row("SoundRow", "On")).ActiveSelf());
