@@ -21,6 +21,20 @@ bool ParseFloat(const std::string& text, float& out) {
     return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 
+/// "L,T,R,B": four numbers of pixels, each 0 or more and below 100000 (a screen is smaller).
+bool ParseSafeArea(const std::string& text, float (&insets)[4]) {
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string::npos)) return false;
+        const std::string part = text.substr(start, i < 3 ? comma - start : std::string::npos);
+        if (!ParseFloat(part, insets[i]) || insets[i] < 0.0f || insets[i] >= 100000.0f)
+            return false;
+        start = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParsePlatform(const std::string& text, engine::Platform& platform) {
@@ -47,7 +61,7 @@ const char* UsageText() {
            "              [--input FILE] [--screenshot FILE.png] [--record FILE] [--trace "
            "CHANNELS]\n"
            "              [--ads-report] [--ads-config FILE]\n"
-           "              [--platform desktop|android|ios:VERSION]\n"
+           "              [--platform desktop|android|ios:VERSION] [--safe-area L,T,R,B]\n"
            "       wobble validate [--content DIR] [FILES...]\n"
            "       wobble bot [--levels LIST] [--seed N] [--content DIR]\n"
            "                  [--policy lookahead|straight] [--scripts DIR]\n"
@@ -134,6 +148,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
         } else if (arg == "--ads-config") {
             if (!value(text)) return false;
             options.adsConfigFile = text;
+        } else if (arg == "--safe-area") {
+            if (!value(text)) return false;
+            float insets[4] = {};
+            if (!ParseSafeArea(text, insets)) {
+                error =
+                    "--safe-area expects four pixel counts of 0 or more, left,top,right,bottom "
+                    "(0,88,0,34), not '" +
+                    text + "'";
+                return false;
+            }
+            options.safeArea = {
+                .left = insets[0], .right = insets[2], .top = insets[1], .bottom = insets[3]};
         } else if (arg == "--platform") {
             if (!value(text)) return false;
             engine::Platform platform;

@@ -153,7 +153,7 @@ bool GameRuntime::Prepare(std::string& error) {
         input.SetBackend(std::make_unique<engine::ScriptedInputBackend>(std::move(script)));
     }
     // After the input system: the UI takes the screen size from it in the same phase.
-    engine::UiSystem::Of(*_engine);
+    engine::UiSystem::Of(*_engine).SetSafeAreaInsets(_options.safeArea);
 
     _analytics = std::make_unique<engine::DesktopAnalytics>(_dataDir);
     engine::Services::Provide<engine::Analytics>(_analytics.get());

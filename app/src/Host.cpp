@@ -115,6 +115,7 @@ int RunHost(const HostOptions& options, std::FILE* out, std::FILE* err) {
     std::unique_ptr<AdOverlay> adOverlay;
     if (engine::AdSimulation* simulation = runtime.AdSimulation()) {
         adOverlay = std::make_unique<AdOverlay>(*simulation);
+        adOverlay->SetSafeAreaInsets(options.safeArea);
         windowOptions.overlay = adOverlay.get();
     }
     engine::RecordingInputBackend* recorder = nullptr;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/UiSystem.h"
+
 namespace engine {
 class Engine;
 struct Platform;
@@ -42,6 +44,10 @@ struct HostOptions {
     std::filesystem::path adsConfigFile;  ///< empty: config/ads.json of the content folder
     /// The platform the host reports: "desktop" (default), "android", "ios:VERSION".
     std::string platform;
+    /// --safe-area: the screen's edges, in pixels, that a phone's notch, corners or home
+    /// indicator would cover. SDL 2.26 cannot ask the device, so on a desktop they are given
+    /// here; on a phone the platform layer would supply them the same way.
+    engine::SafeAreaInsets safeArea;
 };
 
 /// Parses `args` (without the program name). Returns false with a one-line reason in `error`.

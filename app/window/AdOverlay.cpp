@@ -56,11 +56,15 @@ constexpr Rgba kButton{0.85f, 0.2f, 0.25f, 1.0f};
 
 }  // namespace
 
-AdOverlayLayout AdOverlayLayout::For(int width, int height) {
+AdOverlayLayout AdOverlayLayout::For(int width, int height, const engine::SafeAreaInsets& insets) {
     AdOverlayLayout layout;
     const float w = static_cast<float>(std::max(width, 1));
     const float h = static_cast<float>(std::max(height, 1));
-    layout.safeArea = {0.0f, 0.0f, w, h};
+    // Overlay rectangles count y from the top, the insets from each edge.
+    const float left = std::clamp(insets.left, 0.0f, w - 1.0f);
+    const float top = std::clamp(insets.top, 0.0f, h - 1.0f);
+    layout.safeArea = {left, top, std::max(w - left - std::max(insets.right, 0.0f), 1.0f),
+                       std::max(h - top - std::max(insets.bottom, 0.0f), 1.0f)};
     // A phone banner is 50 points high on a screen about 640 points tall.
     const float strip = std::round(std::max(24.0f, h * 50.0f / 640.0f));
     layout.banner = {layout.safeArea.x, layout.safeArea.y + layout.safeArea.height - strip,
@@ -150,7 +154,7 @@ AdOverlay::Texts AdOverlay::CurrentTexts() const {
 }
 
 bool AdOverlay::Press(float x, float y) {
-    const AdOverlayLayout layout = AdOverlayLayout::For(_width, _height);
+    const AdOverlayLayout layout = AdOverlayLayout::For(_width, _height, _insets);
     if (_simulation.Showing() != nullptr) {
         if (layout.closeButton.Contains(x, y)) _simulation.Close();
         return true;  // nothing under a full-screen ad can be pressed
@@ -191,7 +195,7 @@ void AdOverlay::Draw(int drawableWidth, int drawableHeight) {
     }
     Gl& gl = *_gl;
     ++gl.frame;
-    const AdOverlayLayout layout = AdOverlayLayout::For(drawableWidth, drawableHeight);
+    const AdOverlayLayout layout = AdOverlayLayout::For(drawableWidth, drawableHeight, _insets);
 
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDisable(GL_DEPTH_TEST);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/window/WindowHost.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 class AdSimulation;
@@ -23,14 +24,14 @@ struct OverlayRect {
     }
 };
 
-/// Where the placeholders go in a drawable of `width` × `height` pixels. Desktops have no
-/// notch or home bar, so the safe area is the whole drawable; a phone host narrows it.
+/// Where the placeholders go in a drawable of `width` × `height` pixels: inside the safe area,
+/// the drawable less the insets (none on a desktop unless --safe-area gives them).
 struct AdOverlayLayout {
     OverlayRect safeArea;
     OverlayRect banner;       ///< the strip along the bottom edge of the safe area
     OverlayRect closeButton;  ///< top-right corner of a full-screen ad
 
-    static AdOverlayLayout For(int width, int height);
+    static AdOverlayLayout For(int width, int height, const engine::SafeAreaInsets& insets = {});
 };
 
 /// Draws what the simulation has on the screen: the shown banners as a strip at the bottom of
@@ -62,6 +63,8 @@ public:
         _width = width;
         _height = height;
     }
+    /// The parts of the screen a phone covers; the banner and the close button keep clear.
+    void SetSafeAreaInsets(const engine::SafeAreaInsets& insets) { _insets = insets; }
 
 private:
     struct Gl;
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<Gl> _gl;
     int _width = 0;
     int _height = 0;
+    engine::SafeAreaInsets _insets;
     bool _glFailed = false;
 };
 

@@ -58,12 +58,27 @@ TEST(CommandLine, ReadsTheAdsOptionsAndThePlatform) {
     EXPECT_EQ(platform.os, engine::PlatformOs::Desktop);
 }
 
+TEST(CommandLine, TheSafeAreaIsFourPixelCountsLeftTopRightBottom) {
+    HostOptions o;
+    std::string error;
+    EXPECT_EQ(o.safeArea, engine::SafeAreaInsets{});
+    ASSERT_TRUE(ParseCommandLine({"--safe-area", "10,88.5,0,34"}, o, error)) << error;
+    EXPECT_EQ(o.safeArea,
+              (engine::SafeAreaInsets{.left = 10, .right = 0, .top = 88.5f, .bottom = 34}));
+}
+
 TEST(CommandLine, DefaultsAreSixHundredFramesAtSixtyPerSecond) {
     HostOptions o;
     std::string error;
     ASSERT_TRUE(ParseCommandLine({}, o, error));
     EXPECT_EQ(o.frames, 600);
     EXPECT_FLOAT_EQ(o.deltaSeconds, 1.0f / 60.0f);
+}
+
+std::string SafeAreaError(const std::string& value) {
+    return "--safe-area expects four pixel counts of 0 or more, left,top,right,bottom "
+           "(0,88,0,34), not '" +
+           value + "'";
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {
@@ -90,6 +105,11 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
          "--platform expects desktop, android or ios:VERSION (ios:17.2), not 'ios:17.x'"},
         {{"--platform", "windows"},
          "--platform expects desktop, android or ios:VERSION (ios:17.2), not 'windows'"},
+        {{"--safe-area", "0,88,0"}, SafeAreaError("0,88,0")},
+        {{"--safe-area", "0,88,0,34,1"}, SafeAreaError("0,88,0,34,1")},
+        {{"--safe-area", "0,-1,0,34"}, SafeAreaError("0,-1,0,34")},
+        {{"--safe-area", "0,,0,34"}, SafeAreaError("0,,0,34")},
+        {{"--safe-area", "0,inf,0,34"}, SafeAreaError("0,inf,0,34")},
         {{"--scene", ""}, "--scene needs a non-empty value"},
         {{"--data-dir", ""}, "--data-dir needs a non-empty value"},
         {{"--content", ""}, "--content needs a non-empty value"},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/app/window/StoredPngReader.h"
 
 namespace app::testing {
@@ -26,6 +28,7 @@ namespace fs = std::filesystem;
 struct Aspect {
     const char* name;
     int width, height;
+    engine::SafeAreaInsets insets;  ///< a notch at the top, a home bar at the bottom
     friend void PrintTo(const Aspect& aspect, std::ostream* out) { *out << aspect.name; }
 };
 
@@ -57,6 +60,7 @@ TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
     HostOptions options;
     options.dataDir = base / c.name;
     options.scene = "1";
+    options.safeArea = c.insets;
     GameRuntime runtime(options);
     std::string error;
     ASSERT_TRUE(runtime.Prepare(error)) << error;
@@ -91,6 +95,25 @@ TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
     const glm::vec2 settings = faceSample(*engine.FindObject("HudCanvas/SettingsButton"));
     const glm::vec2 play =
         faceSample(*engine.FindObject("Levels/Level1(Clone)/Player/Jelly/PlayCanvas/PlayButton"));
+    // Every widget of the HUD, and the play button, keeps out of the insets.
+    const engine::UiRect safe = engine::UiSystem::Find(engine)->SafeArea();
+    const auto screenRect = [](const engine::RectTransform& rect) {
+        const engine::Canvas* canvas = rect.RootCanvas();
+        const engine::UiRect local = rect.CanvasRect();
+        return engine::UiRect{canvas->CanvasToScreen(local.min),
+                              local.size * canvas->ScaleFactor()};
+    };
+    const auto inside = [&](const engine::UiRect& r) {
+        return r.min.x >= safe.min.x - 0.5f && r.min.y >= safe.min.y - 0.5f &&
+               r.Max().x <= safe.Max().x + 0.5f && r.Max().y <= safe.Max().y + 0.5f;
+    };
+    std::vector<const engine::RectTransform*> widgets{
+        engine.FindObject("Levels/Level1(Clone)/Player/Jelly/PlayCanvas/PlayButton")
+            ->GetComponent<engine::RectTransform>()};
+    for (const engine::Transform* child : engine.FindObject("HudCanvas")->GetTransform().Children())
+        widgets.push_back(child->Owner().GetComponent<engine::RectTransform>());
+    for (const engine::RectTransform* widget : widgets)
+        EXPECT_TRUE(inside(screenRect(*widget))) << widget->Owner().Path();
     host.Close();
     runtime.Shutdown();
 
@@ -101,11 +124,18 @@ TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
     };
     EXPECT_TRUE(near(PixelAt(png, settings), 0x5B, 0x5F, 0x97)) << settings.x << "," << settings.y;
     EXPECT_TRUE(near(PixelAt(png, play), 0xFF, 0x9F, 0x1C)) << play.x << "," << play.y;
+    // Above the settings button, in the notch, the scene shows rather than the button.
+    if (c.insets.top > 0.0f) {
+        const glm::vec2 notch{settings.x, static_cast<float>(c.height) - c.insets.top * 0.5f};
+        EXPECT_FALSE(near(PixelAt(png, notch), 0x5B, 0x5F, 0x97)) << notch.x << "," << notch.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAspect, UiScreenshot,
-                         ::testing::Values(Aspect{"9x16", 360, 640}, Aspect{"9x19_5", 360, 780},
-                                           Aspect{"9x21", 360, 840}, Aspect{"3x4", 480, 640}),
+                         ::testing::Values(Aspect{"9x16", 360, 640, {}},
+                                           Aspect{"9x19_5", 360, 780, {.top = 44, .bottom = 17}},
+                                           Aspect{"9x21", 360, 840, {.top = 48, .bottom = 20}},
+                                           Aspect{"3x4", 480, 640, {}}),
                          [](const ::testing::TestParamInfo<Aspect>& param) {
                              return std::string(param.param.name);
                          });
