@@ -477,6 +477,9 @@ const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, g
                 shape.kerbHeight = road ? settings.kerbHeight : 0.0f;
                 shape.leadIn = road ? shape.leadIn : 0.0f;
                 shape.leadOut = road ? shape.leadOut : 0.0f;
+                // A strip's centre line is a polyline sampled off the road: its own frame can
+                // roll at the corners, which would sink half of the strip into the road.
+                shape.level = !road;
                 cache.mesh.Upload(BuildRoadMesh(curve, shape));
                 cache.road = road;
                 cache.length = length;

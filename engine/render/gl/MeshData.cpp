@@ -257,6 +257,14 @@ MeshData BuildRoadMesh(const SplineCurve& curve, const RoadSettings& settings) {
         } else {
             s = curve.SampleAtDistance(distance);
         }
+        if (settings.level) {
+            const glm::vec3 worldUp{0.0f, 1.0f, 0.0f};
+            const glm::vec3 square = worldUp - glm::dot(worldUp, s.tangent) * s.tangent;
+            if (glm::length(square) > 1e-3f) {
+                s.up = glm::normalize(square);
+                s.right = glm::cross(s.up, s.tangent);
+            }
+        }
         for (const Face& face : faces) {
             const glm::vec3 normal = glm::normalize(s.right * face.normal.x + s.up * face.normal.y);
             for (const glm::vec2 corner : {face.a, face.b})

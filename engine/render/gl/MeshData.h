@@ -63,6 +63,10 @@ struct RoadSettings {
     float kerbHeight = 0.12f;  ///< above the road's top (the curve)
     float leadIn = 30.0f;      ///< straight run before the curve's start, along its tangent
     float leadOut = 12.0f;     ///< and after its end
+    /// Sections stay level across (up from the world's up, square to the tangent) instead of
+    /// taking the curve's own frame: a strip laid on the road along a polyline of its own
+    /// lies flat on it, however that polyline's frame turns at its corners.
+    bool level = false;
 };
 
 /// The road's mesh in the curve's space. u runs along it in world units (negative on the lead

@@ -102,6 +102,35 @@ TEST_F(RibbonMesh, FollowsACurveWithCrossSectionsAcrossIt) {
     }
 }
 
+TEST_F(RibbonMesh, LevelSectionsLieFlatOnAPolylineWithRisingAndFallingCorners) {
+    // A strip's centre line: a polyline of one-unit pieces over a gentle crest and a bend,
+    // whose frame, carried from corner to corner, rolls over.
+    std::vector<glm::vec3> points;
+    for (int i = 0; i <= 30; ++i) {
+        const float z = static_cast<float>(i);
+        points.push_back({3.0f * std::sin(z * 0.1f), 0.4f * std::sin(z * 0.25f), z});
+    }
+    SplineCurve curve;
+    curve.Build(points, {.type = SplineType::Linear});
+    const MeshData mesh = BuildRoadMesh(curve, {.width = 7.0f,
+                                                .thickness = 0.04f,
+                                                .kerbWidth = 0.0f,
+                                                .leadIn = 0.0f,
+                                                .leadOut = 0.0f,
+                                                .level = true});
+    ExpectWellFormed(mesh);
+    int topVertices = 0;
+    for (const MeshVertex& vertex : mesh.vertices) {
+        if (vertex.normal.y < 0.5f) continue;  // sides and bottom
+        ++topVertices;
+        const SplineSample s = curve.SampleAtDistance(vertex.u);
+        // Level across: both edges at the centre line's height, the top facing up.
+        ASSERT_NEAR(vertex.position.y, s.position.y, 0.05f) << "at " << vertex.u;
+        ASSERT_GT(vertex.normal.y, 0.95f) << "at " << vertex.u;
+    }
+    EXPECT_GT(topVertices, 100);
+}
+
 TEST_F(RibbonMesh, DegenerateInputsGiveAnEmptyMeshAndRangesClamp) {
     const SplineCurve curve = Straight(10.0f);
     EXPECT_TRUE(BuildRibbonMesh(curve, {.width = 0.0f}).Empty());
