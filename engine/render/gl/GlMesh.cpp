@@ -37,6 +37,14 @@ void GlMesh::Upload(const MeshData& mesh, bool dynamic) {
     glEnableVertexAttribArray(ATTRIBUTE_UV);
     glVertexAttribPointer(ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(ATTRIBUTE_MODEL + column);
+        glVertexAttribDivisor(ATTRIBUTE_MODEL + column, 1);
+    }
+    glEnableVertexAttribArray(ATTRIBUTE_COLOR);
+    glVertexAttribDivisor(ATTRIBUTE_COLOR, 1);
+    glEnableVertexAttribArray(ATTRIBUTE_COLOR2);
+    glVertexAttribDivisor(ATTRIBUTE_COLOR2, 1);
     glBindVertexArray(0);
     _indexCount = static_cast<GLsizei>(mesh.indices.size());
     _vertexCount = mesh.vertices.size();
@@ -51,10 +59,22 @@ void GlMesh::UpdateVertices(std::size_t first, std::span<const MeshVertex> verti
                     static_cast<GLsizeiptr>(count * sizeof(MeshVertex)), vertices.data());
 }
 
-void GlMesh::Draw() const {
-    if (_indexCount == 0) return;
+void GlMesh::DrawInstances(GLuint instances, std::size_t first, GLsizei count) const {
+    if (_indexCount == 0 || count <= 0) return;
     glBindVertexArray(_vertexArray);
-    glDrawElements(GL_TRIANGLES, _indexCount, GL_UNSIGNED_INT, nullptr);
+    // OpenGL ES 3.0 has no base instance: the instance attributes point at the first one.
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    const std::size_t base = first * sizeof(MeshInstance);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(ATTRIBUTE_MODEL + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(MeshInstance, model) +
+                                                            column * sizeof(glm::vec4)));
+    glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(ATTRIBUTE_COLOR2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(MeshInstance, color2)));
+    glDrawElementsInstanced(GL_TRIANGLES, _indexCount, GL_UNSIGNED_INT, nullptr, count);
 }
 
 }  // namespace engine::gl

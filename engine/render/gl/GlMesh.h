@@ -5,13 +5,30 @@
 #include <span>
 
 #include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/gl/MeshData.h"
 
 namespace engine::gl {
 
-/// Attribute locations every mesh shader uses.
-enum : GLuint { ATTRIBUTE_POSITION = 0, ATTRIBUTE_NORMAL = 1, ATTRIBUTE_UV = 2 };
+/// Attribute locations every mesh shader uses. The model matrix (four columns) and the two
+/// colours come per instance.
+enum : GLuint {
+    ATTRIBUTE_POSITION = 0,
+    ATTRIBUTE_NORMAL = 1,
+    ATTRIBUTE_UV = 2,
+    ATTRIBUTE_MODEL = 3,
+    ATTRIBUTE_COLOR = 7,
+    ATTRIBUTE_COLOR2 = 8,
+};
+
+/// What differs between copies of one mesh drawn in one call.
+struct MeshInstance {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    glm::vec4 color2{1.0f};
+};
 
 /// Owns its GL objects; the context must outlive it. Upload again to replace the contents.
 class GlMesh {
@@ -25,7 +42,9 @@ public:
     void Upload(const MeshData& mesh, bool dynamic = false);
     /// Overwrites vertices from `first` in place; the range must lie inside the uploaded mesh.
     void UpdateVertices(std::size_t first, std::span<const MeshVertex> vertices);
-    void Draw() const;
+    /// Draws `count` copies, their instance data read from `instances` (an array buffer of
+    /// MeshInstance) from the `first`th on.
+    void DrawInstances(GLuint instances, std::size_t first, GLsizei count) const;
     GLsizei IndexCount() const { return _indexCount; }
     const Bounds& LocalBounds() const { return _bounds; }
 

@@ -5,7 +5,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -171,16 +173,44 @@ struct GateAnchor {
 };
 
 struct MeshUniforms {
-    GLint model = -1, viewProjection = -1, normalMatrix = -1, heightRange = -1;
+    GLint viewProjection = -1, heightRange = -1;
     GLint softBase = -1, softPose = -1;
     void Find(const gl::GlProgram& program) {
-        model = program.Uniform("uModel");
         viewProjection = program.Uniform("uViewProjection");
-        normalMatrix = program.Uniform("uNormalMatrix");
         heightRange = program.Uniform("uHeightRange");
         softBase = program.Uniform("uSoftBase");
         softPose = program.Uniform("uSoftPose");
     }
+};
+
+/// What a draw call sets besides the instances' models and colours: items that agree on all of
+/// it are drawn together.
+struct BatchKey {
+    const gl::GlMesh* mesh = nullptr;
+    int soft = -1;  ///< a soft body's pose is a uniform: each is a batch of its own
+    int surface = 0;
+    int pattern = 0;
+    float gloss = 0.0f;
+    float halfWidth = 0.0f;
+    bool twoTone = false;
+    bool strip = false;  ///< drawn with a depth offset, on the road's top
+
+    bool operator==(const BatchKey&) const = default;
+    bool operator<(const BatchKey& other) const {
+        const auto mine = reinterpret_cast<std::uintptr_t>(mesh);
+        const auto theirs = reinterpret_cast<std::uintptr_t>(other.mesh);
+        return std::tie(mine, soft, surface, pattern, gloss, halfWidth, twoTone, strip) <
+               std::tie(theirs, other.soft, other.surface, other.pattern, other.gloss,
+                        other.halfWidth, other.twoTone, other.strip);
+    }
+};
+
+/// Instances `first` to `first + count` of the frame's instance buffer, drawn in one call with
+/// the uniforms of `item` (the first of them).
+struct Batch {
+    std::size_t item = 0;
+    std::size_t first = 0;
+    GLsizei count = 0;
 };
 
 constexpr float SHADOW_RADIUS = 18.0f;  ///< half the side of the shadowed square, world units
@@ -195,7 +225,7 @@ struct GlRenderBackend::Impl {
 
     gl::GlProgram lit;
     MeshUniforms litMesh;
-    GLint litColor = -1, litColor2 = -1, litTwoTone = -1, litPattern = -1, litSurface = -1;
+    GLint litTwoTone = -1, litPattern = -1, litSurface = -1;
     GLint litGloss = -1, litTint = -1, litHalfWidth = -1;
     GLint litLightDirection = -1, litLightColor = -1, litSkyAmbient = -1, litGroundAmbient = -1;
     GLint litFogColor = -1, litFog = -1, litCameraPosition = -1, litLightViewProjection = -1;
@@ -238,6 +268,12 @@ struct GlRenderBackend::Impl {
     std::vector<SoftDraw> bodies;
     std::vector<std::size_t> order;
 
+    /// This camera's draw calls: each pass's batches and the instances they draw.
+    std::vector<BatchKey> keys;  ///< by item
+    std::vector<gl::MeshInstance> instances;
+    std::vector<Batch> shadowBatches, opaqueBatches, jellyBatches, transparentBatches;
+    GLuint instanceBuffer = 0;
+
     int frame = 0;
     float time = 0.0f;
     float deltaTime = 0.0f;
@@ -251,10 +287,13 @@ struct GlRenderBackend::Impl {
     void DrawSky(const glm::mat4& viewProjection, bool hasView, const Color& background);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
     void DrawCamera(Engine& engine, const Camera& camera, bool first);
-    void SetMeshUniforms(const MeshUniforms& u, const DrawItem& item,
-                         const glm::mat4& viewProjection);
-    void DrawItemLit(const DrawItem& item, const glm::mat4& viewProjection);
-    void CountDraw(const gl::GlMesh& mesh, Clock::time_point submit);
+    BatchKey KeyOf(const DrawItem& item) const;
+    void AddBatches(std::vector<std::size_t>& chosen, bool byKey, bool shadowPass,
+                    std::vector<Batch>& out);
+    void BuildBatches(const glm::vec3& cameraPosition);
+    void SetBatchUniforms(const MeshUniforms& u, const DrawItem& item);
+    void DrawBatch(const MeshUniforms& u, const Batch& batch);
+    void DrawLitBatch(const Batch& batch);
     void DrawQuads(QuadMode mode, const glm::mat4& viewProjection, GLuint texture = 0,
                    glm::vec2 texel = {0, 0});
     void AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
@@ -274,8 +313,6 @@ bool GlRenderBackend::Impl::Build(std::string& error) {
     if (!quad.Build("quad", gl::QUAD_VERTEX, gl::QUAD_FRAGMENT, error)) return false;
     litMesh.Find(lit);
     depthMesh.Find(depth);
-    litColor = lit.Uniform("uColor");
-    litColor2 = lit.Uniform("uColor2");
     litTwoTone = lit.Uniform("uTwoTone");
     litPattern = lit.Uniform("uPattern");
     litSurface = lit.Uniform("uSurface");
@@ -324,6 +361,7 @@ bool GlRenderBackend::Impl::Build(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
     glBindVertexArray(0);
+    glGenBuffers(1, &instanceBuffer);
 
     if (settings.shadowMapSize > 0 && !BuildShadowMap(settings.shadowMapSize)) {
         // A context without depth textures still draws, only without cast shadows.
@@ -681,13 +719,100 @@ void GlRenderBackend::Impl::GatherItems() {
     }
 }
 
-void GlRenderBackend::Impl::SetMeshUniforms(const MeshUniforms& u, const DrawItem& item,
-                                            const glm::mat4& viewProjection) {
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+BatchKey GlRenderBackend::Impl::KeyOf(const DrawItem& item) const {
+    BatchKey key;
+    key.mesh = item.mesh;
+    key.soft = item.soft;
+    key.surface = static_cast<int>(item.jelly                             ? SurfaceKind::Jelly
+                                   : item.look.kind == SurfaceKind::Jelly ? SurfaceKind::Matte
+                                                                          : item.look.kind);
+    key.pattern = item.pattern;
+    key.gloss = item.look.gloss;
+    key.halfWidth = item.halfWidth;
+    key.twoTone = item.colors.twoTone;
+    key.strip = item.look.kind == SurfaceKind::Strip;
+    return key;
+}
+
+/// Appends the batches of the items in `chosen`: runs of items that agree on their key. With
+/// `byKey` the items are first ordered by key, so every item of one key joins one batch;
+/// without, their order is kept (far to near) and only neighbours join. The shadow pass only
+/// cares for the mesh and the soft pose.
+void GlRenderBackend::Impl::AddBatches(std::vector<std::size_t>& chosen, bool byKey,
+                                       bool shadowPass, std::vector<Batch>& out) {
+    const auto keyOf = [&](std::size_t item) {
+        if (!shadowPass) return keys[item];
+        BatchKey key;
+        key.mesh = keys[item].mesh;
+        key.soft = keys[item].soft;
+        return key;
+    };
+    if (byKey)
+        std::sort(chosen.begin(), chosen.end(), [&](std::size_t a, std::size_t b) {
+            const BatchKey ka = keyOf(a);
+            const BatchKey kb = keyOf(b);
+            return ka < kb || (ka == kb && a < b);
+        });
+    for (std::size_t n = 0; n < chosen.size(); ++n) {
+        const std::size_t i = chosen[n];
+        const bool joins = settings.batching && n > 0 && keyOf(chosen[n - 1]) == keyOf(i);
+        if (!joins) out.push_back({i, instances.size(), 0});
+        const DrawItem& item = items[i];
+        instances.push_back(
+            {item.model, ToVec4(item.colors.primary), ToVec4(item.colors.secondary)});
+        out.back().count += 1;
+    }
+}
+
+/// Every pass's draw calls for one camera, after culling; their instances go to the GPU in one
+/// upload.
+void GlRenderBackend::Impl::BuildBatches(const glm::vec3& cameraPosition) {
+    keys.clear();
+    for (const DrawItem& item : items) keys.push_back(KeyOf(item));
+    instances.clear();
+    shadowBatches.clear();
+    opaqueBatches.clear();
+    jellyBatches.clear();
+    transparentBatches.clear();
+
+    order.clear();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].casts && items[i].inShadow) order.push_back(i);
+    AddBatches(order, true, true, shadowBatches);
+
+    order.clear();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!items[i].transparent && items[i].inView) order.push_back(i);
+    AddBatches(order, true, false, opaqueBatches);
+
+    // The jelly's parts each carry their body's pose: a draw call each.
+    order.clear();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].jelly) order.push_back(i);
+    AddBatches(order, false, false, jellyBatches);
+
+    order.clear();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].transparent && !items[i].jelly && items[i].inView) order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const float da =
+            glm::distance(items[a].renderer->GetTransform().Position(), cameraPosition);
+        const float db =
+            glm::distance(items[b].renderer->GetTransform().Position(), cameraPosition);
+        return da > db || (da == db && a < b);
+    });
+    AddBatches(order, false, false, transparentBatches);
+
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    // A fresh store each time: the driver need not wait for draws still reading the last one.
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(instances.size() * sizeof(gl::MeshInstance)),
+                 instances.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderBackend::Impl::SetBatchUniforms(const MeshUniforms& u, const DrawItem& item) {
     const Bounds& local = item.mesh->LocalBounds();
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform2f(u.heightRange, local.Min().y, local.Max().y);
     if (item.soft >= 0) {
         const SoftDraw& body = bodies[static_cast<std::size_t>(item.soft)];
@@ -699,39 +824,36 @@ void GlRenderBackend::Impl::SetMeshUniforms(const MeshUniforms& u, const DrawIte
     }
 }
 
-void GlRenderBackend::Impl::CountDraw(const gl::GlMesh& mesh, Clock::time_point submit) {
+void GlRenderBackend::Impl::DrawBatch(const MeshUniforms& u, const Batch& batch) {
+    const DrawItem& item = items[batch.item];
+    SetBatchUniforms(u, item);
+    const Clock::time_point submit = Clock::now();
+    item.mesh->DrawInstances(instanceBuffer, batch.first, batch.count);
     stats.driverMilliseconds +=
         std::chrono::duration<double, std::milli>(Clock::now() - submit).count();
     stats.drawCalls += 1;
-    stats.triangles += mesh.IndexCount() / 3;
+    stats.triangles += item.mesh->IndexCount() / 3 * batch.count;
 }
 
-void GlRenderBackend::Impl::DrawItemLit(const DrawItem& item, const glm::mat4& viewProjection) {
-    SetMeshUniforms(litMesh, item, viewProjection);
-    glUniform4fv(litColor, 1, glm::value_ptr(ToVec4(item.colors.primary)));
-    glUniform4fv(litColor2, 1, glm::value_ptr(ToVec4(item.colors.secondary)));
-    glUniform1f(litTwoTone, item.colors.twoTone ? 1.0f : 0.0f);
-    glUniform1i(litPattern, item.pattern);
-    glUniform1i(litSurface,
-                static_cast<int>(item.jelly                             ? SurfaceKind::Jelly
-                                 : item.look.kind == SurfaceKind::Jelly ? SurfaceKind::Matte
-                                                                        : item.look.kind));
-    glUniform1f(litGloss, item.look.gloss);
+void GlRenderBackend::Impl::DrawLitBatch(const Batch& batch) {
+    const DrawItem& item = items[batch.item];
+    const BatchKey& key = keys[batch.item];
+    glUniform1f(litTwoTone, key.twoTone ? 1.0f : 0.0f);
+    glUniform1i(litPattern, key.pattern);
+    glUniform1i(litSurface, key.surface);
+    glUniform1f(litGloss, key.gloss);
     const glm::vec4 tint =
         item.soft >= 0 ? bodies[static_cast<std::size_t>(item.soft)].tint : glm::vec4(0.0f);
     glUniform4fv(litTint, 1, glm::value_ptr(tint));
-    glUniform1f(litHalfWidth, item.halfWidth);
+    glUniform1f(litHalfWidth, key.halfWidth);
     // Growth and melt surfaces lie on the road's top: pulled towards the eye in depth, they
     // win over it everywhere instead of fighting it pixel by pixel.
-    const bool onRoad = item.look.kind == SurfaceKind::Strip;
-    if (onRoad) {
+    if (key.strip) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
     }
-    const Clock::time_point submit = Clock::now();
-    item.mesh->Draw();
-    CountDraw(*item.mesh, submit);
-    if (onRoad) glDisable(GL_POLYGON_OFFSET_FILL);
+    DrawBatch(litMesh, batch);
+    if (key.strip) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderBackend::Impl::DrawShadowMap(const glm::mat4& lightViewProjection) {
@@ -745,13 +867,8 @@ void GlRenderBackend::Impl::DrawShadowMap(const glm::mat4& lightViewProjection) 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     depth.Use();
-    for (const DrawItem& item : items) {
-        if (!item.casts || !item.inShadow) continue;
-        SetMeshUniforms(depthMesh, item, lightViewProjection);
-        const Clock::time_point submit = Clock::now();
-        item.mesh->Draw();
-        CountDraw(*item.mesh, submit);
-    }
+    glUniformMatrix4fv(depthMesh.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    for (const Batch& batch : shadowBatches) DrawBatch(depthMesh, batch);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -860,6 +977,7 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
         item.inShadow = radius > 0.12f && std::max(std::abs(offset.x), std::abs(offset.y)) <
                                               SHADOW_RADIUS * 1.2f + radius;
     }
+    BuildBatches(cameraPosition);
     if (shadows) DrawShadowMap(lightViewProjection);
 
     glEnable(GL_DEPTH_TEST);
@@ -884,10 +1002,10 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
     glUniform1f(litTime, time);
+    glUniformMatrix4fv(litMesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
 
     // Opaque meshes.
-    for (const DrawItem& item : items)
-        if (!item.transparent && item.inView) DrawItemLit(item, viewProjection);
+    for (const Batch& batch : opaqueBatches) DrawLitBatch(batch);
 
     // World-space canvases stand in the scene: hidden by what is in front, under the jelly.
     if (ui) {
@@ -897,19 +1015,15 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
 
     // The jelly: its parts' depth first, then their colour where they are nearest, so body and
     // top blend over the road once, as one translucent body.
-    bool anyJelly = false;
-    for (const DrawItem& item : items) anyJelly = anyJelly || item.jelly;
-    if (anyJelly) {
+    if (!jellyBatches.empty()) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        for (const DrawItem& item : items)
-            if (item.jelly) DrawItemLit(item, viewProjection);
+        for (const Batch& batch : jellyBatches) DrawLitBatch(batch);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_LEQUAL);
-        for (const DrawItem& item : items)
-            if (item.jelly) DrawItemLit(item, viewProjection);
+        for (const Batch& batch : jellyBatches) DrawLitBatch(batch);
         glDepthFunc(GL_LESS);
     }
 
@@ -928,16 +1042,9 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
     }
 
     // Other transparent meshes, far to near.
-    order.clear();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].transparent && !items[i].jelly && items[i].inView) order.push_back(i);
-    if (!order.empty()) {
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return glm::distance(items[a].renderer->GetTransform().Position(), cameraPosition) >
-                   glm::distance(items[b].renderer->GetTransform().Position(), cameraPosition);
-        });
+    if (!transparentBatches.empty()) {
         lit.Use();
-        for (const std::size_t i : order) DrawItemLit(items[i], viewProjection);
+        for (const Batch& batch : transparentBatches) DrawLitBatch(batch);
     }
 
     // Sprites: tinted quads in their object's x/y plane.
@@ -1047,6 +1154,7 @@ GlRenderBackend::~GlRenderBackend() {
     if (_impl && _impl->shadowTexture != 0) glDeleteTextures(1, &_impl->shadowTexture);
     if (_impl && _impl->quadBuffer != 0) glDeleteBuffers(1, &_impl->quadBuffer);
     if (_impl && _impl->quadArray != 0) glDeleteVertexArrays(1, &_impl->quadArray);
+    if (_impl && _impl->instanceBuffer != 0) glDeleteBuffers(1, &_impl->instanceBuffer);
 }
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const GlRenderSettings& settings,

@@ -33,6 +33,9 @@ struct GlRenderSettings {
     /// The sun's shadow map (depth texture, percentage-closer filtered); 0 turns it off.
     int shadowMapSize = 1024;
     bool shadows = true;
+    /// Copies of one mesh with one surface are drawn in one instanced draw call per pass; off,
+    /// every mesh is a draw call of its own (what batching is measured against).
+    bool batching = true;
     /// Soft round discs under skinned meshes; drawn anyway when there is no shadow map.
     bool blobShadows = false;
     /// Lean, squash and wobble of skinned meshes from their motion and size changes.

@@ -10,9 +10,14 @@ inline constexpr const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: many copies of one mesh share a draw call.
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aColor2;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec2 uHeightRange;
 uniform vec4 uSoftBase;   // xyz: the body's base point; w: its height (0: a rigid mesh)
 uniform vec4 uSoftPose;   // xy: lean per unit of height (x/z); z: squash; w: wobble
@@ -20,9 +25,20 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 out float vHeight;
+flat out vec4 vColor;
+flat out vec4 vColor2;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 normal = uNormalMatrix * aNormal;
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The inverse transpose of the model's 3 x 3 part: its cofactors over its determinant.
+    mat3 m = mat3(model);
+    vec3 c0 = cross(m[1], m[2]);
+    vec3 c1 = cross(m[2], m[0]);
+    vec3 c2 = cross(m[0], m[1]);
+    float det = dot(m[0], c0);
+    vec3 normal = mat3(c0, c1, c2) * aNormal / (abs(det) > 1e-20 ? det : 1.0);
+    vColor = aColor;
+    vColor2 = aColor2;
     if (uSoftBase.w > 0.0) {
         vec3 rel = world.xyz - uSoftBase.xyz;
         float h = clamp(rel.y / uSoftBase.w, 0.0, 1.6);
@@ -57,8 +73,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 in float vHeight;
-uniform vec4 uColor;
-uniform vec4 uColor2;
+flat in vec4 vColor;
+flat in vec4 vColor2;
 uniform float uTwoTone;
 uniform int uPattern;
 uniform int uSurface;
@@ -110,7 +126,7 @@ void main() {
     float distanceToEye = length(toEye);
     vec3 v = toEye / max(distanceToEye, 1e-4);
     if (dot(n, v) < 0.0 && uSurface != 1) n = -n;  // both faces of open meshes light alike
-    vec4 base = uTwoTone > 0.5 ? mix(uColor2, uColor, smoothstep(0.3, 0.6, vHeight)) : uColor;
+    vec4 base = uTwoTone > 0.5 ? mix(vColor2, vColor, smoothstep(0.3, 0.6, vHeight)) : vColor;
     vec3 c = base.rgb;
     float alpha = base.a;
     float gloss = uGloss;
