@@ -5,6 +5,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelSuccessEffect.h"
 #include "game/flow/LevelTimerDebug.h"
 #include "game/flow/managers/AppInitializer.h"
 #include "game/flow/managers/AppManager.h"
@@ -18,6 +19,7 @@ void RegisterFlowTypes() {
     engine::RegisterType<Level>("Level");
     engine::RegisterType<LevelManager>("LevelManager");
     engine::RegisterType<LevelTimerDebug>("LevelTimerDebug");
+    engine::RegisterType<LevelSuccessEffect>("LevelSuccessEffect");
     engine::RegisterType<::GameManager>("GameManager");
     // The framework-side managers: their bases are registered by RegisterFrameworkTypes.
     engine::RegisterType<AppManager>("AppManager");
