@@ -32,6 +32,7 @@ namespace {
     X(glColorMask) \
     X(glCompileShader) \
     X(glCreateProgram) \
+    X(glCreateShader) \
     X(glDeleteBuffers) \
     X(glDeleteFramebuffers) \
     X(glDeleteProgram) \
@@ -39,17 +40,20 @@ namespace {
     X(glDeleteTextures) \
     X(glDeleteVertexArrays) \
     X(glDepthFunc) \
+    X(glDepthMask) \
     X(glDisable) \
     X(glDisableVertexAttribArray) \
     X(glDrawArrays) \
     X(glDrawArraysInstanced) \
     X(glDrawBuffers) \
     X(glDrawElements) \
+    X(glDrawElementsInstanced) \
     X(glEnable) \
     X(glEnableVertexAttribArray) \
     X(glFramebufferTexture2D) \
     X(glGenBuffers) \
     X(glGenFramebuffers) \
+    X(glGenTextures) \
     X(glGenVertexArrays) \
     X(glGetError) \
     X(glGetIntegerv) \
@@ -59,6 +63,7 @@ namespace {
     X(glGetShaderiv) \
     X(glGetString) \
     X(glGetUniformLocation) \
+    X(glLinkProgram) \
     X(glPixelStorei) \
     X(glPolygonOffset) \
     X(glReadBuffer) \

@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
     for (int level = 1; level <= levels; ++level)
         for (const bool batching : {true, false})
             benchmark::RegisterBenchmark(
-                ("RendererFrame/level" + std::to_string(level) +
-                 (batching ? "/batched" : "/unbatched"))
+                ((batching ? "RendererFrame/level" : "RendererFrameUnbatched/level") +
+                 std::to_string(level))
                     .c_str(),
                 [=](benchmark::State& state) { RendererFrame(state, level, batching); })
                 // Each frame of the drawn stretch once.
