@@ -2,7 +2,7 @@
 // system's hit test and the canvas walk over a grid of screen points, and gathering the draw
 // list (the whole layout of every widget); the peer is a plain scan over every graphic of the
 // scene, as a first version without the canvas registry would do it. Heap allocations of the
-// measured iterations are counted.
+// measured iterations are counted. The UI test scene adds the hit test of a world-space canvas.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -27,13 +27,14 @@ namespace {
 
 class GameScene {
 public:
-    GameScene()
-        : _dataDir(fs::temp_directory_path() / ("wobble-ui-bench-" + std::to_string(::getpid()))) {
+    explicit GameScene(const std::string& scene)
+        : _dataDir(fs::temp_directory_path() / ("wobble-ui-bench-" + std::to_string(::getpid()) +
+                                                "-" + fs::path(scene).stem().string())) {
         fs::create_directories(_dataDir);
         app::HostOptions options;
         options.headless = true;
         options.dataDir = _dataDir;
-        options.scene = "1";
+        options.scene = scene;
         _runtime = std::make_unique<app::GameRuntime>(options);
         std::string error;
         if (!_runtime->Prepare(error) || !_runtime->LoadFirstScene(error)) {
@@ -57,7 +58,13 @@ private:
 };
 
 GameScene& Scene() {
-    static GameScene scene;
+    static GameScene scene("1");
+    return scene;
+}
+
+/// The UI test scene: a world-space canvas seen through the main camera under a screen strip.
+GameScene& WorldScene() {
+    static GameScene scene("scenes/test_ui.json");
     return scene;
 }
 
@@ -70,8 +77,8 @@ std::vector<glm::vec2> Points() {
 }
 
 template <class Body>
-void Measure(benchmark::State& state, Body&& body) {
-    if (!Scene().Ok()) {
+void Measure(benchmark::State& state, Body&& body, GameScene& scene = Scene()) {
+    if (!scene.Ok()) {
         state.SkipWithError("the game scene did not load");
         return;
     }
@@ -92,6 +99,21 @@ void BM_HitTestTopmost(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
 }
 BENCHMARK(BM_HitTestTopmost);
+
+/// The same grid over the UI test scene, whose world-space canvas is hit through its camera:
+/// a ray and a plane per canvas, then the element test in the canvas's own units.
+void BM_HitTestWorldCanvas(benchmark::State& state) {
+    std::vector<glm::vec2> points = Points();
+    Measure(
+        state,
+        [&] {
+            for (const glm::vec2& p : points)
+                benchmark::DoNotOptimize(engine::RaycastTopmost(WorldScene().Engine(), p));
+        },
+        WorldScene());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+}
+BENCHMARK(BM_HitTestWorldCanvas);
 
 void BM_CanvasWalk(benchmark::State& state) {
     const std::vector<glm::vec2> points = Points();

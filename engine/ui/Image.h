@@ -7,10 +7,11 @@
 
 namespace engine {
 
-/// Fills its rectangle with `_sprite` (a name the renderer maps to a picture; empty draws plain
-/// colour) tinted by its colour. `_cornerRadius` rounds the corners and `_depth` draws a darker
-/// lip of that many canvas units under it, which makes buttons look pressable (a pressed button
-/// sinks onto its lip). Both are in canvas units.
+/// Fills its rectangle with `_sprite` (a picture of UiSpriteAtlas, nine-sliced where the sprite
+/// has borders; an empty or unknown name draws plain colour) tinted by its colour.
+/// `_cornerRadius` rounds the corners of plain colour and `_depth` draws a darker lip of that
+/// many canvas units under it, which makes buttons look pressable (a pressed button sinks onto
+/// its lip). Both are in canvas units.
 class Image final : public Graphic {
 public:
     const std::string& Sprite() const { return _sprite; }

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRaycast.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -112,6 +113,25 @@ TEST_F(WorldCanvasTest, ATapClicksAWorldButtonAndCountsAsOverTheUi) {
     Tap(point);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(input->IsPointOverUi(Screen(*canvas, {-150, 0})));
+}
+
+TEST_F(WorldCanvasTest, ItsDrawItemsStayInCanvasUnitsApartFromTheScreenOnes) {
+    Canvas& overlay = MakeCanvas("Overlay");
+    MakeImage(overlay, "Hud", {0, 0}, {100, 100});
+    right->_sprite = "panel";
+    UiDrawList list;
+    list.Gather(engine);
+    ASSERT_EQ(list.Items().size(), 1u);  // the overlay's image only
+    list.GatherWorld(engine);
+    ASSERT_EQ(list.WorldBatches().size(), 1u);
+    const UiWorldBatch& batch = list.WorldBatches()[0];
+    EXPECT_EQ(batch.canvas, canvas);
+    ASSERT_EQ(batch.end - batch.begin, 2u);
+    const UiDrawItem& drawn = list.WorldItems()[batch.begin + 1];
+    EXPECT_EQ(drawn.graphic, right);
+    EXPECT_EQ(drawn.rect, (UiRect{{0, -50}, {100, 100}}));
+    EXPECT_EQ(drawn.sprite, "panel");
+    EXPECT_EQ(drawn.unitScale, 1.0f);
 }
 
 }  // namespace
