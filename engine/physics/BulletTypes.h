@@ -50,8 +50,8 @@ struct BulletObject {
 };
 
 /// The dynamics world, told which objects need their bounds refreshed each step: the
-/// bodies and their triggers. Static colliders get theirs refreshed when they move, so the step
-/// never walks the hundreds of colliders that stand still.
+/// bodies and their triggers. Static colliders and held bodies get theirs refreshed when they
+/// move, so the step never walks the hundreds of colliders that stand still.
 class TrackedDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -60,7 +60,15 @@ public:
         for (btCollisionObject* object : moving) updateSingleAabb(object);
     }
 
+    /// Bullet derives each kinematic body's velocity from its move over the step, walking every
+    /// collision object to find them; the world keeps their list instead. Held bodies are left
+    /// out: they keep the zero velocity they were built with.
+    void saveKinematicState(btScalar timeStep) override {
+        for (btRigidBody* body : kinematic) body->saveKinematicState(timeStep);
+    }
+
     std::vector<btCollisionObject*> moving;
+    std::vector<btRigidBody*> kinematic;  ///< kinematic bodies, not held ones
 };
 
 /// Keeps a body's parts from colliding with each other (its compound and its triggers) and

@@ -216,7 +216,9 @@ void PhysicsWorld::RemoveFromWorld(BodyProxy& proxy) {
         bullet->world.removeRigidBody(rigid);
         auto& moving = bullet->world.moving;
         moving.erase(std::remove(moving.begin(), moving.end(), rigid), moving.end());
-        if (proxy.dynamic) --dynamicCount;
+        auto& kinematic = bullet->world.kinematic;
+        kinematic.erase(std::remove(kinematic.begin(), kinematic.end(), rigid), kinematic.end());
+        if (proxy.dynamic && !proxy.held) --dynamicCount;
     }
     proxy.inWorld = false;
 }
@@ -377,6 +379,8 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
 
     const glm::vec3 scale = proxy.transform->LossyScale();
     proxy.builtScale = scale;
+    proxy.dynamic = !body._isKinematic;
+    proxy.held = proxy.dynamic && HasAll(body._constraints, RigidBodyConstraints::FreezeAll);
     auto built = std::make_unique<BulletObject>();
     built->compound = std::make_unique<btCompoundShape>(false, 1);
     for (const auto& component : proxy.owner->Components()) {
@@ -409,7 +413,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
             object->forceActivationState(DISABLE_DEACTIVATION);
             bullet->world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
                                              btBroadphaseProxy::AllFilter);
-            bullet->world.moving.push_back(object.get());
+            if (!proxy.held) bullet->world.moving.push_back(object.get());
             c.object->object = std::move(object);
             c.inWorld = true;
             proxy.triggers.push_back(&c);
@@ -434,10 +438,10 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
         proxy.shapeOffset = proxy.solids.front()->collider->Center() * scale;
         built->compound.reset();
     }
-    proxy.dynamic = !body._isKinematic;
-    const float mass = proxy.dynamic ? std::max(body._mass, MIN_MASS) : 0.0f;
+    const bool simulated = proxy.dynamic && !proxy.held;
+    const float mass = simulated ? std::max(body._mass, MIN_MASS) : 0.0f;
     btVector3 inertia(0, 0, 0);
-    if (proxy.dynamic) {
+    if (simulated) {
         if (!proxy.solids.empty())
             shape->calculateLocalInertia(mass, inertia);
         else
@@ -448,7 +452,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     auto rigid = std::make_unique<btRigidBody>(info);
     rigid->setUserPointer(static_cast<PhysicsHandle*>(&proxy));
     rigid->setActivationState(DISABLE_DEACTIVATION);
-    if (!proxy.dynamic) {
+    if (!simulated) {
         rigid->setCollisionFlags(rigid->getCollisionFlags() |
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
     }
@@ -462,12 +466,13 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     bullet->world.addRigidBody(rigid.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
     rigid->setGravity(body._useGravity ? ToBullet(settings.gravity) : btVector3(0, 0, 0));
-    if (proxy.dynamic) {
+    if (simulated) {
         rigid->setLinearVelocity(ToBullet(velocity));
         rigid->setAngularVelocity(ToBullet(angular));
         ++dynamicCount;
     }
-    bullet->world.moving.push_back(rigid.get());
+    if (!proxy.dynamic) bullet->world.kinematic.push_back(rigid.get());
+    if (!proxy.held) bullet->world.moving.push_back(rigid.get());
     built->object = std::move(rigid);
     proxy.object = std::move(built);
     proxy.inWorld = true;
@@ -478,6 +483,13 @@ void PhysicsWorld::ForgetContactsOf(btCollisionObject& object) {
     if (btBroadphaseProxy* handle = object.getBroadphaseHandle())
         bullet->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
             handle, bullet->world.getDispatcher());
+}
+
+void PhysicsWorld::RefreshBounds(BodyProxy& proxy) {
+    TrackedDynamicsWorld& world = bullet->world;
+    world.updateSingleAabb(proxy.object->object.get());
+    for (ColliderProxy* trigger : proxy.triggers)
+        world.updateSingleAabb(trigger->object->object.get());
 }
 
 bool PhysicsWorld::Rescale(ColliderProxy& proxy, const glm::vec3& scale) {
@@ -527,7 +539,8 @@ bool PhysicsWorld::Rescale(BodyProxy& proxy, const glm::vec3& scale) {
     if (proxy.solids.size() == 1)
         proxy.shapeOffset = proxy.solids.front()->collider->Center() * scale;
     btRigidBody* rigid = proxy.object->Rigid();
-    if (proxy.dynamic) {
+    const bool simulated = proxy.dynamic && !proxy.held;
+    if (simulated) {
         const float mass = std::max(proxy.body->_mass, MIN_MASS);
         btVector3 inertia = btVector3(1, 1, 1) * (0.4f * mass);
         if (!proxy.solids.empty()) rigid->getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -536,7 +549,7 @@ bool PhysicsWorld::Rescale(BodyProxy& proxy, const glm::vec3& scale) {
     }
     const btTransform pose = BodyPose(*proxy.transform, proxy.shapeOffset);
     rigid->setWorldTransform(pose);
-    if (proxy.dynamic) rigid->setInterpolationWorldTransform(pose);
+    if (simulated) rigid->setInterpolationWorldTransform(pose);
     ForgetContactsOf(*rigid);
     for (ColliderProxy* trigger : proxy.triggers) {
         trigger->builtScale = scale;
@@ -544,6 +557,7 @@ bool PhysicsWorld::Rescale(BodyProxy& proxy, const glm::vec3& scale) {
         object.setWorldTransform(ColliderPose(*proxy.transform, *trigger->collider, scale));
         ForgetContactsOf(object);
     }
+    if (proxy.held) RefreshBounds(proxy);
     // As after a rebuild: the body starts from where it is now, not from a move.
     proxy.lastPosition = proxy.transform->Position();
     return true;
@@ -653,10 +667,11 @@ void PhysicsWorld::SyncTransforms() {
             btRigidBody* rigid = body->object->Rigid();
             const btTransform pose = BodyPose(*body->transform, body->shapeOffset);
             rigid->setWorldTransform(pose);
-            if (body->dynamic) rigid->setInterpolationWorldTransform(pose);
+            if (body->dynamic && !body->held) rigid->setInterpolationWorldTransform(pose);
             for (ColliderProxy* trigger : body->triggers)
                 trigger->object->object->setWorldTransform(
                     ColliderPose(*body->transform, *trigger->collider, trigger->builtScale));
+            if (body->held) RefreshBounds(*body);
             ++synced;
         }
         PushBodyState(*body);
@@ -675,6 +690,15 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::PushBodyState(BodyProxy& proxy) {
     RigidBody& body = *proxy.body;
     btRigidBody* rigid = proxy.object->Rigid();
+    if (proxy.held) {
+        // Frozen on every axis: velocities and pushes come to nothing, as they would through
+        // Bullet's zero axis factors.
+        body._velocity = body._angularVelocity = {};
+        body._pendingForce = body._pendingAcceleration = body._pendingVelocityChange = {};
+        body._pendingTorque = body._pendingAngularImpulse = body._pendingAngularVelocityChange = {};
+        body._velocitySet = false;
+        return;
+    }
     if (!proxy.dynamic) {
         // Kinematic: its velocity is what its transform did over the step.
         const glm::vec3 position = proxy.transform->Position();
@@ -762,7 +786,7 @@ void PhysicsWorld::Simulate() {
 
 void PhysicsWorld::WriteBack() {
     for (auto& body : bodies) {
-        if (!body->inWorld || !body->dynamic) continue;
+        if (!body->inWorld || !body->dynamic || body->held) continue;
         btRigidBody* rigid = body->object->Rigid();
         const btTransform& pose = rigid->getWorldTransform();
         const glm::quat rotation = FromBullet(pose.getRotation());

@@ -29,7 +29,8 @@ struct PhysicsSettings {
 struct PhysicsStepStats {
     int colliders = 0;  ///< tracked colliders
     int synced = 0;     ///< colliders and bodies whose transform was pushed into the world
-    int dynamicBodies = 0;
+    int dynamicBodies =
+        0;  ///< dynamic bodies the simulation moves (not those frozen on every axis)
     int touchingPairs = 0;    ///< reportable pairs in contact after the step
     std::uint64_t steps = 0;  ///< physics steps since the system was made
 };
@@ -40,8 +41,10 @@ struct PhysicsStepStats {
 ///  1. rebuilds the shapes and bodies that changed and pushes into the world the transforms that
 ///     moved since the last step (Transform::HasChanged), and the bodies' velocities and forces;
 ///  2. advances the simulation by exactly one fixed step (no sub-steps; skipped when no dynamic
-///     body exists, leaving collision detection only);
-///  3. writes dynamic bodies back to their transforms;
+///     body exists, leaving collision detection only). A dynamic body frozen on every axis is
+///     held: nothing can move it, so it is never integrated or solved and stays exactly where its
+///     transform puts it;
+///  3. writes the other dynamic bodies back to their transforms;
 ///  4. compares the contacts with those of the previous step and raises, on every active and
 ///     enabled component of both objects, OnTriggerEnter/Stay/Exit for pairs with a trigger and
 ///     OnCollisionEnter/Stay/End for solid pairs. Enter is followed by Stay in the same step; every

@@ -74,6 +74,9 @@ struct BodyProxy : PhysicsHandle {
     bool inWorld = false;
     bool dirty = false;
     bool dynamic = false;  ///< built non-kinematic
+    /// Dynamic but frozen on every axis: nothing can move it, so Bullet holds it as a kinematic
+    /// object that is never integrated or solved, and its bounds follow only its transform.
+    bool held = false;
     glm::vec3 builtScale{0.0f};
     /// Where the Bullet body sits in the object's frame: a body of one collider uses that
     /// collider's shape directly, placed at its centre; a compound body sits at the origin.
@@ -150,6 +153,9 @@ struct PhysicsWorld {
     /// Drops the contact state of an object whose shape changed, as taking it out of the world
     /// and putting it back would, so its contacts start afresh at the next detection.
     void ForgetContactsOf(btCollisionObject& object);
+    /// Refreshes the broadphase bounds of a held body and its triggers after they were placed
+    /// (the step refreshes only what is in the world's moving list).
+    void RefreshBounds(BodyProxy& proxy);
     void RemoveFromWorld(ColliderProxy& proxy);
     void RemoveFromWorld(BodyProxy& proxy);
     void DetachFromBody(ColliderProxy& proxy);

@@ -48,7 +48,9 @@ constexpr bool HasAll(RigidBodyConstraints set, RigidBodyConstraints bits) {
 /// by its transform (the simulation never moves it) but still pushes dynamic bodies and makes
 /// trigger contacts report; a dynamic body is moved by gravity, forces, impulses, springs and
 /// contacts, and the physics step writes its pose back to the transform. Setting the transform of
-/// a dynamic body teleports it and keeps its velocity.
+/// a dynamic body teleports it and keeps its velocity. A dynamic body frozen on every axis
+/// (FreezeAll) cannot move at all: it keeps the pose of its transform exactly, its velocities read
+/// zero after each step, and it still reports and blocks as a dynamic body.
 ///
 /// Velocity, forces and impulses set between steps take effect at the next physics step; the
 /// velocities read back are those at the end of the last step.

@@ -1,4 +1,6 @@
 // Rigid bodies and springs: gravity, forces and impulses, drag, frozen axes, kinematic motion.
+#include <functional>
+
 #include "engine/core/TypeInfo.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -63,6 +65,72 @@ TEST_F(RigidBodies, FrozenAxesKeepTheirCoordinateAndOthersMove) {
     body.SetVelocity({3, 3, 3});
     Step();
     EXPECT_EQ(body.GetTransform().Position(), p);
+}
+
+TEST_F(RigidBodies, ABodyFrozenOnEveryAxisKeepsItsExactPoseStepAfterStep) {
+    // Turned a little about y, as track objects along a curving road are: a pose that integration
+    // through Bullet's quaternions would nudge by a rounding error every step.
+    SceneObject& crate = Box("Crate", {-6.5879774f, -0.09384321f, 68.73717f}, {1, 1, 1});
+    crate.GetTransform().SetRotation(glm::quat(0.9996531f, 0.0f, -0.026338812f, 0.0f));
+    RigidBody& body = Body(crate, false);
+    body.SetConstraints(RigidBodyConstraints::FreezeAll);
+    const glm::vec3 position = crate.GetTransform().Position();
+    const glm::quat rotation = crate.GetTransform().Rotation();
+    for (int i = 0; i < 200; ++i) {
+        body.SetVelocity({1, 2, 3});
+        body.AddForce({0, 50, 0});
+        body.AddTorque({5, 0, 0}, ForceMode::Impulse);
+        Step();
+    }
+    EXPECT_EQ(crate.GetTransform().Position(), position);
+    EXPECT_EQ(crate.GetTransform().Rotation(), rotation);
+    EXPECT_EQ(body.Velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(body.AngularVelocity(), glm::vec3(0.0f));
+}
+
+TEST_F(RigidBodies, AFrozenBodysContactsFollowWhatIsDoneToItsTransform) {
+    const struct {
+        const char* name;
+        std::function<void(SceneObject& crate, SceneObject& carrier)> change;
+    } cases[] = {
+        {"moved",
+         [](SceneObject& crate, SceneObject&) {
+             crate.GetTransform().SetPosition({0, 0, 0});
+         }},
+        {"grown", [](SceneObject& crate,
+                     SceneObject&) { crate.GetTransform().SetLocalScale(glm::vec3(9.0f)); }},
+        {"carried",
+         [](SceneObject&, SceneObject& carrier) {
+             carrier.GetTransform().SetPosition({-4, 0, 0});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.DestroyAllNow();
+        SceneObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        Record(zone);
+        SceneObject& carrier = Object("Carrier");
+        SceneObject& crate = Box("Crate", {4, 0, 0}, {1, 1, 1});
+        crate.GetTransform().SetParent(&carrier.GetTransform());
+        Body(crate, false).SetConstraints(RigidBodyConstraints::FreezeAll);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(Step().empty());
+        c.change(crate, carrier);
+        EXPECT_EQ(Step(), (std::vector<std::string>{"Zone.TriggerEnter(Crate)",
+                                                    "Zone.TriggerStay(Crate)"}));
+    }
+}
+
+TEST_F(RigidBodies, ABallRestsOnAFrozenBodyWithoutBeingCarriedAlong) {
+    SceneObject& slab = Box("Slab", {0, -0.5f, 0}, {10, 1, 10});
+    slab.GetTransform().SetRotation(glm::quat(0.9996531f, 0.0f, -0.026338812f, 0.0f));
+    Body(slab, false).SetConstraints(RigidBodyConstraints::FreezeAll);
+    RigidBody& ball = DynamicBall({1, 0.5f, 2});
+    ball.SetUseGravity(true);
+    for (int i = 0; i < 200; ++i) Step();
+    const glm::vec3 p = ball.GetTransform().Position();
+    EXPECT_NEAR(p.y, 0.5f, 0.02f);
+    EXPECT_NEAR(p.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 2.0f, 1e-4f);
 }
 
 TEST_F(RigidBodies, DragSlowsTheBodyEveryStep) {
