@@ -178,7 +178,7 @@ T* Engine::FindFirstObjectOfType(bool includeInactive) const {
     for (Component* c : _components) {
         if (c->IsReleased()) continue;
         if (!includeInactive && !c->Owner().ActiveInHierarchy()) continue;
-        if (T* typed = dynamic_cast<T*>(c)) return typed;
+        if (T* typed = ComponentAs<T>(*c)) return typed;
     }
     return nullptr;
 }
@@ -189,7 +189,7 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     for (Component* c : _components) {
         if (c->IsReleased()) continue;
         if (!includeInactive && !c->Owner().ActiveInHierarchy()) continue;
-        if (T* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+        if (T* typed = ComponentAs<T>(*c)) out.push_back(typed);
     }
     return out;
 }
@@ -204,6 +204,11 @@ T& Engine::AddSystem(std::unique_ptr<T> system) {
 
 template <class T>
 T* Engine::GetSystem() const {
+    // The same type's name is one string in the program: comparing its address finds the
+    // system without the string comparisons a type_index comparison makes for every other one.
+    const char* name = typeid(T).name();
+    for (std::size_t i = 0; i < _systems.size(); ++i)
+        if (_systemTypes[i].name() == name) return static_cast<T*>(_systems[i].get());
     for (std::size_t i = 0; i < _systems.size(); ++i)
         if (_systemTypes[i] == std::type_index(typeid(T)))
             return static_cast<T*>(_systems[i].get());

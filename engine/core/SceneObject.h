@@ -110,7 +110,7 @@ template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : _components)
         if (!c->IsReleased())
-            if (T* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (T* typed = ComponentAs<T>(*c)) return typed;
     return nullptr;
 }
 
@@ -119,7 +119,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components)
         if (!c->IsReleased())
-            if (T* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+            if (T* typed = ComponentAs<T>(*c)) out.push_back(typed);
     return out;
 }
 
@@ -148,7 +148,7 @@ void SceneObject::ForEachComponentInChildren(bool includeInactive, Visit&& visit
     VisitDepthFirst(includeInactive, [&](const SceneObject& o) {
         for (const auto& c : o._components)
             if (!c->IsReleased())
-                if (T* typed = dynamic_cast<T*>(c.get())) visit(*typed);
+                if (T* typed = ComponentAs<T>(*c)) visit(*typed);
         return true;
     });
 }

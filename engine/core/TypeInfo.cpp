@@ -35,11 +35,14 @@ std::string_view FieldKindName(FieldKind kind) {
     return "value";
 }
 
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
-    std::vector<const FieldInfo*> fields;
-    if (_base) fields = _base->AllFields();
-    for (const FieldInfo& f : _fields) fields.push_back(&f);
-    return fields;
+const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
+    if (!_allFieldsMade) {
+        _allFields.clear();
+        if (_base) _allFields = _base->AllFields();
+        for (const FieldInfo& f : _fields) _allFields.push_back(&f);
+        _allFieldsMade = true;
+    }
+    return _allFields;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {

@@ -6,6 +6,7 @@
 // name. The JSON side lives in engine/data; nothing here knows a file format.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -111,10 +112,18 @@ public:
 
     /// Own fields, then nothing else; see AllFields for the inherited ones.
     std::span<const FieldInfo> OwnFields() const { return _fields; }
-    /// Base fields first, in declaration order.
-    std::vector<const FieldInfo*> AllFields() const;
+    /// Base fields first, in declaration order. Made once, at the first call after the type is
+    /// described: copying and loading ask for it for every component they make.
+    const std::vector<const FieldInfo*>& AllFields() const;
     const FieldInfo* FindField(std::string_view name) const;
     const OperationInfo* FindOperation(std::string_view name) const;
+
+    /// Is a component of exactly this type also a `T`? `sample` is one such component, asked
+    /// when the question is new. The answers are kept, a few per type, so that looking a
+    /// component up by type costs pointer comparisons rather than dynamic_cast's walk of the
+    /// class hierarchy, which compares type names as strings at every step.
+    template <class T>
+    bool Is(const Component& sample) const;
 
 private:
     template <class T>
@@ -129,7 +138,29 @@ private:
     bool (*_isInstance)(const Component*) = nullptr;
     std::vector<FieldInfo> _fields;
     std::vector<OperationInfo> _operations;
+    mutable std::vector<const FieldInfo*> _allFields;
+    mutable bool _allFieldsMade = false;
+
+    struct CastAnswer {
+        const std::type_info* target = nullptr;
+        bool is = false;
+    };
+    /// A fixed number, so an answer is never the reason a frame allocates; questions beyond it
+    /// are answered by dynamic_cast each time.
+    static constexpr std::size_t CAST_ANSWERS = 16;
+    mutable std::array<CastAnswer, CAST_ANSWERS> _castAnswers{};
+    mutable std::size_t _castAnswerCount = 0;
 };
+
+template <class T>
+bool TypeInfo::Is(const Component& sample) const {
+    const std::type_info* target = &typeid(T);
+    for (std::size_t i = 0; i < _castAnswerCount; ++i)
+        if (_castAnswers[i].target == target) return _castAnswers[i].is;
+    const bool is = dynamic_cast<const T*>(&sample) != nullptr;
+    if (_castAnswerCount < CAST_ANSWERS) _castAnswers[_castAnswerCount++] = {target, is};
+    return is;
+}
 
 /// All reflected types by name. Types are registered at start-up by explicit calls
 /// (RegisterEngineTypes, the game's registration), never by static initialisers, so nothing
@@ -228,6 +259,22 @@ const TypeInfo* TypeOf() {
     return TypeRegistry::Instance().Find(std::type_index(typeid(T)));
 }
 
+/// `component` as a T, or null when it is none: what dynamic_cast answers, from the answers
+/// its type keeps (TypeInfo::Is). Interfaces that are not components still go through
+/// dynamic_cast.
+template <class T>
+T* ComponentAs(Component& component) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<Plain, Component>) {
+        return &component;
+    } else if constexpr (requires { static_cast<T*>(static_cast<Component*>(nullptr)); }) {
+        return component.Type().template Is<Plain>(component) ? static_cast<T*>(&component)
+                                                              : nullptr;
+    } else {
+        return dynamic_cast<T*>(&component);
+    }
+}
+
 /// Fills a TypeInfo for component type T; T::Reflect receives one.
 template <class T>
 const TypeInfo& RegisterType(std::string name);
@@ -271,6 +318,7 @@ public:
         info.serialized = false;
         info.readText = readText;
         _info._fields.push_back(std::move(info));
+        _info._allFieldsMade = false;
         return *this;
     }
 
@@ -295,6 +343,7 @@ private:
         };
         reflection_detail::Describe<F>(info);
         _info._fields.push_back(std::move(info));
+        _info._allFieldsMade = false;
         return *this;
     }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -71,16 +72,27 @@ void SimpleSplinePlayer::OnDestroy() {
 void SimpleSplinePlayer::OnUpdate() {
     if (_isDestroyed) return;
     const engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
+    // The pointer test walks the whole UI. Of what this update does, only starting the run
+    // (whose handlers may change the UI) can change its answer, so it is asked once and asked
+    // again only after a start.
+    std::optional<bool> overUi;
+    const auto pointerOverUi = [&] {
+        if (!overUi) overUi = IsPointerOverUi();
+        return *overUi;
+    };
 
-    if (input && !IsPointerOverUi()) {
+    if (input && !pointerOverUi()) {
         if (input->MouseButtonDown()) {
             // The mouse start ignores the settings panel: a click that closes the panel is
             // over the UI and never gets here.
-            if (!_isGameStarted && !_isDead) BeginRun();
+            if (!_isGameStarted && !_isDead) {
+                BeginRun();
+                overUi.reset();
+            }
             PressSwayBody();
         }
         if (_isGameStarted && !_isDead && !_isSettingsOpen && input->MouseButton() &&
-            !IsPointerOverUi()) {
+            !pointerOverUi()) {
             const float mx = input->GetAxis("Mouse X");
             const float my = input->GetAxis("Mouse Y");
             _targetLateralOffset = std::clamp(
@@ -91,7 +103,7 @@ void SimpleSplinePlayer::OnUpdate() {
         if (input->MouseButtonUp()) ReleaseSwayBody();
     }
 
-    if (input && _isGameStarted && !_isDead && !_isSettingsOpen && !IsPointerOverUi()) {
+    if (input && _isGameStarted && !_isDead && !_isSettingsOpen && !pointerOverUi()) {
         const auto& fingers = input->Fingers();
         if (!fingers.empty() && fingers.front().active) {
             const glm::vec2 drag = fingers.front().ScreenDelta();
