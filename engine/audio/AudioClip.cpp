@@ -48,6 +48,20 @@ AudioClip* AudioClipLibrary::Get(std::string_view nameOrPath) {
     return &Add(name, length, found);
 }
 
+void AudioClipLibrary::Preload(std::string_view nameOrPath) {
+    const std::string name = AudioClip::NameFromReference(nameOrPath);
+    if (name.empty()) return;
+    for (const auto& clip : _clips)
+        if (clip->Name() == name) return;
+    for (const auto& folder : _folders) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(folder / (name + ".wav"), ec)) {
+            Get(name);
+            return;
+        }
+    }
+}
+
 AudioClip& AudioClipLibrary::Add(std::string name, float lengthSeconds,
                                  std::filesystem::path file) {
     _clips.push_back(std::make_unique<AudioClip>(std::move(name), std::move(file), lengthSeconds));

@@ -48,6 +48,10 @@ public:
 
     /// The clip a name or path refers to; null only for an empty reference.
     AudioClip* Get(std::string_view nameOrPath);
+    /// Reads the clip of a name or path now when its file is found (nothing happens, and
+    /// nothing is said, when it is not: Get says so at the first play), so that the first play
+    /// in a running level reads no file.
+    void Preload(std::string_view nameOrPath);
     /// Adds a clip that is not read from a file (tests, generated audio).
     AudioClip& Add(std::string name, float lengthSeconds, std::filesystem::path file = {});
     /// Forgets every clip and folder (tests).

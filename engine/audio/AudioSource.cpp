@@ -130,6 +130,8 @@ void AudioSource::Prune() {
 }
 
 void AudioSource::OnEnable() {
+    // Room for the one-shots a source overlaps, so playing one in a frame does not allocate.
+    _oneShots.reserve(ONE_SHOT_CAPACITY);
     if (_playOnAwake && !_clip.empty()) Play();
 }
 

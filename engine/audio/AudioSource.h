@@ -75,6 +75,7 @@ private:
 
     VoiceId _voice = 0;
     std::vector<OneShot> _oneShots;
+    static constexpr std::size_t ONE_SHOT_CAPACITY = 16;
 };
 
 }  // namespace engine

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+NullAudioBackend::NullAudioBackend() {
+    // The records of a level's worth of sounds fit without growing in the frame that plays one.
+    _plays.reserve(256);
+    _voices.reserve(32);
+}
+
 VoiceId NullAudioBackend::StartVoice(const VoiceRequest& request) {
     if (!request.clip) return 0;
     _plays.push_back({request.clip->Name(), request.source, request.volume, request.loop,

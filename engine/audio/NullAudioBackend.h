@@ -14,6 +14,7 @@ namespace engine {
 /// Headless runs use it; tests read it to see what was heard.
 class NullAudioBackend final : public AudioBackend {
 public:
+    NullAudioBackend();
     struct PlayRecord {
         std::string clip;
         ObjectId source;

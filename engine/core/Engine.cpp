@@ -23,7 +23,38 @@ void CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
     ForEachInTree(root, [&](SceneObject& o) { out.push_back(&o); });
 }
 
+/// Lists lent at once at the start; deeper nesting of hooks adds more.
+constexpr std::size_t PREPARED_OBJECT_LISTS = 4;
+constexpr std::size_t OBJECT_LIST_CAPACITY = 256;
+/// Objects and components a frame usually destroys, with room to spare.
+constexpr std::size_t DESTRUCTION_CAPACITY = 64;
+
 }  // namespace
+
+class Engine::BorrowedObjects {
+public:
+    explicit BorrowedObjects(Engine& engine) : _engine(engine), list(engine.BorrowObjectList()) {}
+    ~BorrowedObjects() {
+        list.clear();
+        --_engine._objectListsLent;
+    }
+    BorrowedObjects(const BorrowedObjects&) = delete;
+    BorrowedObjects& operator=(const BorrowedObjects&) = delete;
+
+private:
+    Engine& _engine;
+
+public:
+    std::vector<SceneObject*>& list;
+};
+
+std::vector<SceneObject*>& Engine::BorrowObjectList() {
+    if (_objectListsLent == _objectLists.size()) {
+        _objectLists.push_back(std::make_unique<std::vector<SceneObject*>>());
+        _objectLists.back()->reserve(OBJECT_LIST_CAPACITY);
+    }
+    return *_objectLists[_objectListsLent++];
+}
 
 Engine::Engine(EngineSettings settings) : _settings(settings), _random(settings.randomSeed) {
     RegisterType<Transform>("Transform");
@@ -31,6 +62,17 @@ Engine::Engine(EngineSettings settings) : _settings(settings), _random(settings.
     _time.maximumDeltaTime = settings.maximumDeltaTime;
     _components.reserve(1024);
     _startQueue.reserve(256);
+    _objectLists.reserve(2 * PREPARED_OBJECT_LISTS);
+    for (std::size_t i = 0; i < PREPARED_OBJECT_LISTS; ++i) {
+        _objectLists.push_back(std::make_unique<std::vector<SceneObject*>>());
+        _objectLists.back()->reserve(OBJECT_LIST_CAPACITY);
+    }
+    _destroyQueue.reserve(DESTRUCTION_CAPACITY);
+    _componentDestroyQueue.reserve(DESTRUCTION_CAPACITY);
+    _passComponents.reserve(DESTRUCTION_CAPACITY);
+    _passObjects.reserve(DESTRUCTION_CAPACITY);
+    _releasedObjects.reserve(DESTRUCTION_CAPACITY);
+    _releasedComponents.reserve(DESTRUCTION_CAPACITY);
 }
 
 Engine::~Engine() {
@@ -231,25 +273,27 @@ void Engine::RefreshActivation(SceneObject& object) {
 
 void Engine::ActivateTree(SceneObject& object) {
     // Flags first for the whole tree, so a component's OnEnable sees its children active.
-    std::vector<SceneObject*> activated;
-    MarkTreeActive(object, activated);
-    RunActivationHooks(activated);
+    const BorrowedObjects activated(*this);
+    MarkTreeActive(object, activated.list);
+    RunActivationHooks(activated.list);
 }
 
 void Engine::ActivateTogether(std::span<SceneObject* const> objects) {
-    std::vector<SceneObject*> activated;
+    const BorrowedObjects activated(*this);
     for (SceneObject* o : objects) {
         if (o->IsReleased()) continue;
         o->_activeSelf = true;
         const Transform* parent = o->GetTransform().Parent();
         if (parent && !parent->Owner().ActiveInHierarchy()) continue;
-        MarkTreeActive(*o, activated);
+        MarkTreeActive(*o, activated.list);
     }
-    RunActivationHooks(activated);
+    RunActivationHooks(activated.list);
 }
 
 void Engine::MarkTreeActive(SceneObject& object, std::vector<SceneObject*>& activated) {
-    std::vector<SceneObject*> stack{&object};
+    const BorrowedObjects pending(*this);
+    std::vector<SceneObject*>& stack = pending.list;
+    stack.push_back(&object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -272,7 +316,8 @@ void Engine::RunActivationHooks(const std::vector<SceneObject*>& activated) {
 }
 
 void Engine::DeactivateTree(SceneObject& object) {
-    std::vector<SceneObject*> tree;
+    const BorrowedObjects borrowed(*this);
+    std::vector<SceneObject*>& tree = borrowed.list;
     CollectTree(object, tree);
     for (SceneObject* o : tree) {
         if (!o->_activeInHierarchy) continue;
@@ -433,7 +478,8 @@ void Engine::DestroyComponentNow(Component& component) {
 void Engine::DestroyTreeNow(SceneObject& root) {
     if (root.IsReleased()) return;
     Trace::Emit(TraceChannel::Scene, [&] { return "destroy " + root.Path(); });
-    std::vector<SceneObject*> tree;
+    const BorrowedObjects borrowed(*this);
+    std::vector<SceneObject*>& tree = borrowed.list;
     CollectTree(root, tree);
     for (SceneObject* o : tree) {
         o->_destroying = true;
@@ -457,23 +503,38 @@ void Engine::DestroyTreeNow(SceneObject& root) {
         }
         o->Release();
     }
-    auto split = std::stable_partition(_objects.begin(), _objects.end(),
-                                       [](const auto& o) { return !o->IsReleased(); });
-    for (auto it = split; it != _objects.end(); ++it) _releasedObjects.push_back(std::move(*it));
-    _objects.erase(split, _objects.end());
+    // In order and in place: a stable partition would take a buffer from the heap.
+    std::size_t kept = 0;
+    for (auto& o : _objects) {
+        if (o->IsReleased())
+            _releasedObjects.push_back(std::move(o));
+        else
+            _objects[kept++] = std::move(o);
+    }
+    _objects.resize(kept);
     _componentsDirty = true;
 }
 
 void Engine::RunDestructionPass() {
     // OnDestroy may destroy more; keep going until nothing is queued.
+    // A pass inside a pass (a scene loaded from an OnDestroy) works in lists of its own.
+    const bool nested = std::exchange(_inDestructionPass, true);
+    std::vector<Component*> nestedComponents;
+    std::vector<SceneObject*> nestedObjects;
+    std::vector<Component*>& components = nested ? nestedComponents : _passComponents;
+    std::vector<SceneObject*>& objects = nested ? nestedObjects : _passObjects;
     while (!_componentDestroyQueue.empty() || !_destroyQueue.empty()) {
-        std::vector<Component*> components;
-        components.swap(_componentDestroyQueue);
+        // Copied, so the queues keep their capacity for what the hooks destroy meanwhile.
+        components.assign(_componentDestroyQueue.begin(), _componentDestroyQueue.end());
+        _componentDestroyQueue.clear();
         for (Component* c : components) DestroyComponentNow(*c);
-        std::vector<SceneObject*> objects;
-        objects.swap(_destroyQueue);
+        objects.assign(_destroyQueue.begin(), _destroyQueue.end());
+        _destroyQueue.clear();
         for (SceneObject* o : objects) DestroyTreeNow(*o);
     }
+    components.clear();
+    objects.clear();
+    _inDestructionPass = nested;
     if (_componentsDirty) CompactComponents();
     _scheduler.Prune();
     // Memory goes only now, after every callback of the pass has returned.

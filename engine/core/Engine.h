@@ -149,6 +149,12 @@ private:
     void PerformSceneLoad(int buildIndex);
     void CompactComponents();
 
+    /// A cleared list of objects to work in, lent until the returned guard goes. Lists are
+    /// kept with their capacity, so activating, deactivating and destroying trees in a frame
+    /// allocate nothing; hooks that run meanwhile may borrow lists of their own.
+    class BorrowedObjects;
+    std::vector<SceneObject*>& BorrowObjectList();
+
     EngineSettings _settings;
     Time _time;
     Random _random;
@@ -168,6 +174,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _releasedObjects;
     std::vector<std::unique_ptr<Component>> _releasedComponents;
     bool _componentsDirty = false;
+    std::vector<std::unique_ptr<std::vector<SceneObject*>>> _objectLists;
+    std::size_t _objectListsLent = 0;
+    /// The destruction pass's working copies of the queues (the queues keep their capacity).
+    std::vector<Component*> _passComponents;
+    std::vector<SceneObject*> _passObjects;
+    bool _inDestructionPass = false;
 
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::vector<std::type_index> _systemTypes;

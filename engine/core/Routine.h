@@ -15,13 +15,42 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
 
+class Component;
 class RoutineState;
+class RoutineFramePool;
+
+namespace routine_detail {
+/// The frame pool of the engine `component` lives in (null where frames come from the heap).
+RoutineFramePool* FramePoolOf(const Component& component);
+void* AllocateFrame(std::size_t size, RoutineFramePool* pool);
+void FreeFrame(void* frame) noexcept;
+
+/// The pool for a routine whose first parameter is `first`: a component (a member routine's
+/// object) or a `Ref` to one; none for anything else.
+template <class First>
+RoutineFramePool* FramePoolFor(const First& first) {
+    using Plain = std::remove_cvref_t<First>;
+    if constexpr (std::is_base_of_v<Component, Plain>) {
+        return FramePoolOf(first);
+    } else if constexpr (requires { first.Get(); }) {
+        using Target = std::remove_cvref_t<std::remove_pointer_t<decltype(first.Get())>>;
+        if constexpr (std::is_base_of_v<Component, Target>) {
+            if (const auto* component = first.Get()) return FramePoolOf(*component);
+        }
+        return nullptr;
+    } else {
+        return nullptr;
+    }
+}
+}  // namespace routine_detail
 
 /// Identifies a started routine so that its owner can stop it.
 struct RoutineHandle {
@@ -59,6 +88,25 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() const noexcept { std::terminate(); }
+
+        // Frames come from the frame pool of the component's engine when the routine's first
+        // parameter leads to one (RoutineFramePool), so starting one in a frame allocates
+        // nothing. Optimised builds only: without optimisation GCC takes this allocation
+        // function and the plain deallocation function for a mismatched pair
+        // (-Wmismatched-new-delete), and under AddressSanitizer frames should come from the
+        // heap anyway, where a use of a finished frame is caught.
+        static void* operator new(std::size_t size) {
+            return routine_detail::AllocateFrame(size, nullptr);
+        }
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+        template <class First, class... Rest>
+        static void* operator new(std::size_t size, const First& first, const Rest&...) {
+            return routine_detail::AllocateFrame(size, routine_detail::FramePoolFor(first));
+        }
+#endif
+        static void operator delete(void* frame) noexcept {
+            routine_detail::FreeFrame(frame);
+        }
     };
 
     Routine() = default;
@@ -70,18 +118,28 @@ public:
         }
         return *this;
     }
-    ~Routine() { Destroy(); }
+    ~Routine() {
+        Destroy();
+    }
 
-    bool IsValid() const { return static_cast<bool>(_handle); }
-    bool IsDone() const { return !_handle || _handle.done(); }
+    bool IsValid() const {
+        return static_cast<bool>(_handle);
+    }
+    bool IsDone() const {
+        return !_handle || _handle.done();
+    }
 
     // Awaiting a routine from another runs it as part of the caller.
-    bool await_ready() const noexcept { return IsDone(); }
+    bool await_ready() const noexcept {
+        return IsDone();
+    }
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
     /// Hands the coroutine over to the scheduler.
-    Handle Release() { return std::exchange(_handle, {}); }
+    Handle Release() {
+        return std::exchange(_handle, {});
+    }
 
 private:
     explicit Routine(Handle handle) : _handle(handle) {}

@@ -19,10 +19,19 @@ struct Scheduler::Entry {
     bool endOfFrameDue = false;
 };
 
-Scheduler::Scheduler() = default;
+Scheduler::Scheduler() : _framePool(new RoutineFramePool()) {
+    // Room for the routines and delayed invocations a level keeps going at once, so starting
+    // one in a frame finds its record and its place without the heap.
+    _entries.reserve(ROUTINE_CAPACITY);
+    _spare.reserve(ROUTINE_CAPACITY);
+    _invocations.reserve(ROUTINE_CAPACITY);
+    for (std::size_t i = 0; i < ROUTINE_CAPACITY / 2; ++i)
+        _spare.push_back(std::make_unique<Entry>());
+}
 
 Scheduler::~Scheduler() {
     Clear();
+    _framePool->Retire();
 }
 
 void Scheduler::SyncClock(const Time& time) {
@@ -209,13 +218,21 @@ void Scheduler::RunDueInvocations() {
 
 void Scheduler::Sweep() {
     if (_resumeDepth > 0) return;
+    bool anyStopped = false;
     for (auto& entry : _entries) {
         if (!entry->stopped && !entry->owner) Finish(*entry);
+        anyStopped = anyStopped || entry->stopped;
     }
-    auto split = std::stable_partition(_entries.begin(), _entries.end(),
-                                       [](const auto& e) { return !e->stopped; });
-    for (auto it = split; it != _entries.end(); ++it) _spare.push_back(std::move(*it));
-    _entries.erase(split, _entries.end());
+    if (!anyStopped) return;
+    // Kept in order, in place (a stable partition would take a buffer from the heap).
+    std::size_t kept = 0;
+    for (auto& entry : _entries) {
+        if (entry->stopped)
+            _spare.push_back(std::move(entry));
+        else
+            _entries[kept++] = std::move(entry);
+    }
+    _entries.resize(kept);
 }
 
 void Scheduler::Prune() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineFramePool.h"
 
 namespace engine {
 
@@ -49,6 +50,9 @@ public:
     void Prune();
     void Clear();
 
+    /// Where the frames of routines of this engine's components come from.
+    RoutineFramePool& FramePool() { return *_framePool; }
+
 private:
     struct Entry;
     struct Invocation {
@@ -59,11 +63,16 @@ private:
         bool cancelled;
     };
 
+    /// Routines and delayed invocations a running level keeps at once, with room to spare.
+    static constexpr std::size_t ROUTINE_CAPACITY = 64;
+
     void Resume(Entry& entry);
     void Finish(Entry& entry);
     void Sweep();
     void RunDueInvocations();
 
+    /// Owned; retired, not deleted, when the scheduler goes (RoutineFramePool says why).
+    RoutineFramePool* _framePool;
     std::vector<std::unique_ptr<Entry>> _entries;
     std::vector<std::unique_ptr<Entry>>
         _spare;  ///< recycled records, so steady state allocates nothing

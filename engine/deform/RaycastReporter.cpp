@@ -52,6 +52,8 @@ void RaycastReporter::RemoveListeners(const Component& subscriber) {
 }
 
 void RaycastReporter::OnStart() {
+    // Room for every surface a ray meets on a track, so casting in a frame never grows it.
+    _hits.reserve(HIT_CAPACITY);
     ResolveLayerMask();
     CheckBindings(_onRaycastTargets, _onRaycastOperations, "_onRaycast");
     CheckBindings(_onRaycastEndedTargets, _onRaycastEndedOperations, "_onRaycastEnded");

@@ -92,6 +92,7 @@ private:
     // Run-time state.
     std::uint32_t _mask = 0xFFFFFFFFu;
     std::vector<RaycastHit> _hits;
+    static constexpr std::size_t HIT_CAPACITY = 32;
     bool _wasHitting = false;
     int _hitCount = 0;
     std::vector<Subscription> _subscriptions;

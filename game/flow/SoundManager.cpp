@@ -1,6 +1,7 @@
 // Wobble — plays the game's short sound effects as the bus requests them.
 #include "game/flow/SoundManager.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFormat.h"
@@ -9,8 +10,17 @@
 namespace tz::vesk::game {
 
 void SoundManager::OnStart() {
-    // Never removed: the bus drops the handler of a destroyed subscriber by itself.
     GameEvents::OnPlaySounds.Add<&SoundManager::PlaySounds>(*this);
+    // Read now, while the level loads, rather than at the first collision that plays one.
+    for (const std::string* clip :
+         {&_collectClip, &_pressClip, &_failExplosion, &_hammerClip, &_successClip, &_diamondClip})
+        engine::AudioClipLibrary::Instance().Preload(*clip);
+}
+
+void SoundManager::OnDestroy() {
+    // The bus would skip the handler of a destroyed subscriber anyway, but it drops it only at
+    // the next sound, by building a new handler list in the middle of a frame.
+    GameEvents::OnPlaySounds.Remove<&SoundManager::PlaySounds>(*this);
 }
 
 const std::string* SoundManager::ClipOf(Sounds sound) const {

@@ -25,6 +25,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
     /// The clip of `sound`, or null for a value outside Sounds.

@@ -48,6 +48,9 @@ void StopEffect(const engine::Ref<engine::ParticleSystem>& effect) {
 // --- lifecycle -----------------------------------------------------------------------------------
 
 void ColDetect::OnStart() {
+    // Longer than the distance-ratio line with every figure at its widest: that line is
+    // written in the frames the jelly enters a strip, and then it finds room.
+    _distanceLine.reserve(DISTANCE_LINE_CAPACITY);
     if (engine::RaycastReporter* reporter = _raycastEvent.Get()) {
         engine::Ref<ColDetect> self(this);
         _raycastListener = reporter->AddRaycastListener(*this, [self](engine::RaycastReporter& r) {

@@ -189,5 +189,6 @@ private:
     bool _isFinished = false;
     /// The distance-ratio log line is formatted here, so repeated lines reuse one buffer.
     std::string _distanceLine;
+    static constexpr std::size_t DISTANCE_LINE_CAPACITY = 512;
     engine::RaycastReporter::ListenerId _raycastListener = 0;
 };
