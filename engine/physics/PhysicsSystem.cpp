@@ -23,7 +23,7 @@ namespace {
 // end contacts a step early and late.
 constexpr btScalar TOUCH_DISTANCE = 0.0f;
 constexpr float MIN_MASS = 1e-4f;
-constexpr std::size_t REBALANCE_BATCH = 64;  ///< static colliders added at once
+constexpr std::size_t REBALANCE_BATCH = 64;  ///< a batch this large is rebuilt top down
 /// Below this many leaves Bullet's top-down rebuild switches to its bottom-up one, which is
 /// cubic in them: keep it small.
 constexpr int TOP_DOWN_LEAVES = 8;
@@ -293,19 +293,15 @@ void PhysicsWorld::AddPendingStatics() {
         }
         batch.swap(batchOrder);
     }
-    // A level's worth at once: the tree is rebuilt top down each time the batch has doubled
-    // what it added (n log n in all), so every insertion, query, move and removal walks a tree
-    // of logarithmic depth.
-    btDbvt& tree = bullet->broadphase.m_sets[0];
-    std::size_t rebalanceAt = REBALANCE_BATCH;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        world.addCollisionObject(batch[i], btBroadphaseProxy::StaticFilter,
+    // A level's worth at once. Added in that order the tree grows close to balanced by itself,
+    // so one top-down rebuild at the end of a large batch is enough for every later query, move
+    // and removal to walk a tree of logarithmic depth; rebuilding it each time the batch doubled
+    // cost more than the insertions it sped up.
+    for (btCollisionObject* object : batch)
+        world.addCollisionObject(object, btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        if (i + 1 == rebalanceAt || (i + 1 == batch.size() && i + 1 >= REBALANCE_BATCH)) {
-            tree.optimizeTopDown(TOP_DOWN_LEAVES);
-            rebalanceAt *= 2;
-        }
-    }
+    if (batch.size() >= REBALANCE_BATCH)
+        bullet->broadphase.m_sets[0].optimizeTopDown(TOP_DOWN_LEAVES);
     batch.clear();
 }
 

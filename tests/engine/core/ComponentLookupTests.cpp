@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/Recorder.h"
+
+namespace engine::testing {
+namespace {
+
+// A small hierarchy: lookups by a base type must find derived components, in creation order,
+// however often the same questions have been answered before.
+class Shape : public Component {};
+class Round final : public Shape {};
+class Square final : public Shape {};
+class Label final : public Component {};
+/// Not a component: lookups by an interface go through dynamic_cast.
+struct Highlighted {
+    virtual ~Highlighted() = default;
+};
+class Glowing final : public Component, public Highlighted {};
+
+struct ComponentLookupFixture : ::testing::Test {
+    ComponentLookupFixture() {
+        RegisterType<Shape>("Shape");
+        RegisterType<Round>("Round");
+        RegisterType<Square>("Square");
+        RegisterType<Label>("Label");
+        RegisterType<Glowing>("Glowing");
+    }
+    Engine engine;
+};
+
+TEST_F(ComponentLookupFixture, FindsTheFirstComponentThatIsATypeAndKeepsAnsweringRight) {
+    SceneObject& object = engine.CreateObject("Props");
+    auto* label = object.AddComponent<Label>();
+    auto* square = object.AddComponent<Square>();
+    auto* round = object.AddComponent<Round>();
+    auto* glowing = object.AddComponent<Glowing>();
+    // Asked twice: the second round is answered from what the types kept from the first.
+    for (int round_ = 0; round_ < 2; ++round_) {
+        SCOPED_TRACE(round_);
+        EXPECT_EQ(object.GetComponent<Label>(), label);
+        EXPECT_EQ(object.GetComponent<Shape>(), square) << "the first Shape, a derived one";
+        EXPECT_EQ(object.GetComponent<Round>(), round);
+        EXPECT_EQ(object.GetComponent<Component>(), &object.GetTransform());
+        EXPECT_EQ(object.GetComponent<Highlighted>(), static_cast<Highlighted*>(glowing));
+        EXPECT_EQ(object.GetComponents<Shape>(), (std::vector<Shape*>{square, round}));
+        EXPECT_EQ(engine.FindFirstObjectOfType<Round>(), round);
+    }
+    SceneObject& bare = engine.CreateObject("Bare");
+    EXPECT_EQ(bare.GetComponent<Shape>(), nullptr);
+    EXPECT_EQ(bare.GetComponent<Highlighted>(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::testing
