@@ -32,13 +32,11 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-std::string TemporaryName(const std::string& fileName, std::uint64_t sequence) {
-    std::random_device random;
-    const std::uint64_t bits = (static_cast<std::uint64_t>(random()) << 32) ^ random();
-    char hex[RANDOM_DIGITS + 1];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(bits));
-    return fileName + std::string(TEMPORARY_MARK) + std::to_string(::getpid()) + "-" +
-           std::to_string(sequence) + "-" + hex;
+/// The decimal digits of `value` appended to `out`.
+void AppendNumber(std::string& out, std::uint64_t value) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
 }
 
 /// Reads a run of decimal digits from the front of `text`.
@@ -75,14 +73,40 @@ bool ProcessIsGone(long long pid) {
 
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view text,
                            std::uint64_t sequence, std::string& error) {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const std::string fileName = file.filename().string();
-    std::filesystem::path temporary;
+    return AtomicFileReplacer(file).Replace(text, sequence, error);
+}
+
+AtomicFileReplacer::AtomicFileReplacer(const std::filesystem::path& file)
+    : _file(file.string()),
+      _folder(file.has_parent_path() ? file.parent_path().string() : "."),
+      _fileName(file.filename().string()) {
+    // The folder, a separator, the name, and the mark, pid, sequence and random digits.
+    _temporary.reserve(_folder.size() + _fileName.size() + 80);
+}
+
+void AtomicFileReplacer::NameTemporary(std::uint64_t sequence) {
+    const std::uint64_t bits = (static_cast<std::uint64_t>(_random()) << 32) ^ _random();
+    char hex[RANDOM_DIGITS + 1];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(bits));
+    // As `folder / name` joins them: no second separator after a folder that ends in one.
+    _temporary.assign(_folder);
+    if (!_temporary.empty() && _temporary.back() != '/') _temporary += '/';
+    _temporary += _fileName;
+    _temporary += TEMPORARY_MARK;
+    AppendNumber(_temporary, static_cast<std::uint64_t>(::getpid()));
+    _temporary += '-';
+    AppendNumber(_temporary, sequence);
+    _temporary += '-';
+    _temporary += hex;
+}
+
+bool AtomicFileReplacer::Replace(std::string_view text, std::uint64_t sequence,
+                                 std::string& error) {
     int fd = -1;
     // A name already taken can only be a clash of random bits; a fresh draw settles it.
     for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
-        temporary = folder / TemporaryName(fileName, sequence);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        NameTemporary(sequence);
+        fd = ::open(_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
@@ -95,21 +119,18 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view t
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     const int closeErrno = errno;
-    std::error_code ec;
     if (!written || !closed) {
-        std::filesystem::remove(temporary, ec);
+        ::unlink(_temporary.c_str());
         error = std::strerror(!written ? writeErrno : closeErrno);
         return false;
     }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        error = ec.message();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    if (::rename(_temporary.c_str(), _file.c_str()) != 0) {
+        error = std::strerror(errno);
+        ::unlink(_temporary.c_str());
         return false;
     }
     // Make the rename itself durable.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,24 @@ namespace engine {
 /// keeps). On failure returns false with the reason in `error` and removes its temporary.
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view text,
                            std::uint64_t sequence, std::string& error);
+
+/// ReplaceFileAtomically for one file saved again and again: the names are made once, and a
+/// save that succeeds takes nothing from the heap (a game saves in the middle of a level).
+class AtomicFileReplacer {
+public:
+    explicit AtomicFileReplacer(const std::filesystem::path& file);
+    /// As ReplaceFileAtomically(file, text, sequence, error).
+    bool Replace(std::string_view text, std::uint64_t sequence, std::string& error);
+
+private:
+    void NameTemporary(std::uint64_t sequence);
+
+    std::string _file;
+    std::string _folder;
+    std::string _fileName;
+    std::string _temporary;  ///< reused for every save's temporary name
+    std::random_device _random;
+};
 
 /// Removes the temporaries of ReplaceFileAtomically for `file` that no save can still be using:
 /// those of a process that is no longer running, those carrying this process's own id (a

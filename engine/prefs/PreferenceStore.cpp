@@ -1,6 +1,7 @@
 // Wobble engine — the preference store: 32-bit integers by text key, persisted to a JSON file.
 #include "engine/prefs/PreferenceStore.h"
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -55,9 +56,24 @@ std::string Timestamp() {
     return text;
 }
 
+/// Keys that can be set for the first time without allocating (see _spareKeys).
+constexpr std::size_t SPARE_KEYS = 8;
+/// A key's length that needs no more room than its spare node already has.
+constexpr std::size_t SPARE_KEY_LENGTH = 32;
+
+/// Whether the JSON writer would write `key` as it is, between quotes: printable ASCII other
+/// than the quote and the backslash. Other keys are left to it.
+bool PlainKey(std::string_view key) {
+    for (const char c : key)
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    return true;
+}
+
 }  // namespace
 
-PreferenceStore::PreferenceStore() = default;
+PreferenceStore::PreferenceStore() {
+    PrepareSpareKeys();
+}
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
     // A save cut short by a crash or a kill leaves its temporary behind: at most one per
@@ -65,6 +81,18 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(f
     for (const std::string& name : RemoveStaleTemporaries(_file))
         Log::Info("PreferenceStore: removed " + name + ", left by an interrupted save");
     Load();
+    PrepareSpareKeys();
+    _text.reserve(1024);
+}
+
+void PreferenceStore::PrepareSpareKeys() {
+    Values_ maker;
+    _spareKeys.reserve(SPARE_KEYS);
+    for (std::size_t i = 0; i < SPARE_KEYS; ++i) {
+        std::string key(1, static_cast<char>('a' + i));
+        key.reserve(SPARE_KEY_LENGTH);
+        _spareKeys.push_back(maker.extract(maker.emplace(std::move(key), 0).first));
+    }
 }
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -75,7 +103,15 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
     auto it = _values.find(key);
     if (it == _values.end()) {
-        _values.emplace(std::string(key), value);
+        if (!_spareKeys.empty()) {
+            Values_::node_type node = std::move(_spareKeys.back());
+            _spareKeys.pop_back();
+            node.key() = key;
+            node.mapped() = value;
+            _values.insert(std::move(node));
+        } else {
+            _values.emplace(std::string(key), value);
+        }
         _dirty = true;
     } else if (it->second != value) {
         it->second = value;
@@ -168,21 +204,54 @@ bool PreferenceStore::Save() {
     };
     if (_saveBlocked) return fail("the existing file could not be read or moved aside");
 
-    std::error_code ec;
-    if (_file.has_parent_path()) {
-        std::filesystem::create_directories(_file.parent_path(), ec);
-        if (ec) return fail(ec.message());
-    }
-
-    Json json = Json::object();
-    for (const auto& [key, value] : _values) json[key] = value;
-    const std::string text = json.dump(2) + "\n";
-
+    const auto makeFolder = [&](std::string& why) {
+        std::error_code ec;
+        if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), ec);
+        if (ec) why = ec.message();
+        return !ec;
+    };
     std::string error;
-    if (!ReplaceFileAtomically(_file, text, ++_saves, error)) return fail(error);
+    const bool folderWasMade = _folderMade;
+    if (!_folderMade && !makeFolder(error)) return fail(error);
+    _folderMade = true;
+
+    WriteText();
+    if (!_replacer) _replacer = std::make_unique<AtomicFileReplacer>(_file);
+    if (!_replacer->Replace(_text, ++_saves, error)) {
+        // The folder may have gone since an earlier save made it: make it again, once.
+        if (!folderWasMade) return fail(error);
+        error.clear();
+        if (!makeFolder(error)) return fail(error);
+        if (!_replacer->Replace(_text, ++_saves, error)) return fail(error);
+    }
     _dirty = false;
     _warnedSaveFailure = false;
     return true;
+}
+
+void PreferenceStore::WriteText() {
+    // The JSON writer's layout at an indent of two, written here into a kept buffer: the writer
+    // builds a document and a fresh string at every save.
+    bool plain = true;
+    for (const auto& [key, value] : _values) plain = plain && PlainKey(key);
+    if (!plain || _values.empty()) {
+        Json json = Json::object();
+        for (const auto& [key, value] : _values) json[key] = value;
+        _text = json.dump(2) + "\n";
+        return;
+    }
+    _text.assign("{\n");
+    std::size_t left = _values.size();
+    for (const auto& [key, value] : _values) {
+        _text += "  \"";
+        _text += key;
+        _text += "\": ";
+        char digits[16];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+        _text.append(digits, end);
+        _text += --left > 0 ? ",\n" : "\n";
+    }
+    _text += "}\n";
 }
 
 void PreferenceStore::SaveIfDue(double realTimeSeconds, double minInterval) {

@@ -4,8 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/prefs/AtomicFile.h"
 
 namespace engine {
 
@@ -55,8 +59,13 @@ public:
                           std::string& reason);
 
 private:
+    using Values_ = std::map<std::string, std::int32_t, std::less<>>;
+
     void Load();
     void MoveAside(std::string_view reason);
+    /// The file's text into `_text`, as the JSON writer lays it out.
+    void WriteText();
+    void PrepareSpareKeys();
 
     std::filesystem::path _file;
     std::map<std::string, std::int32_t, std::less<>> _values;
@@ -65,6 +74,14 @@ private:
     bool _warnedSaveFailure = false;  ///< one warning per run of failed saves, not one a second
     double _lastSave = -1.0e9;
     std::uint64_t _saves = 0;  ///< tells this process's temporary files apart
+
+    // What a save in the middle of a level needs, made beforehand so that it allocates nothing:
+    // the file's text buffer, the replacer with its names, the folder made once, and map nodes
+    // for keys set for the first time (the first diamond of a player's life).
+    std::string _text;
+    std::unique_ptr<AtomicFileReplacer> _replacer;
+    bool _folderMade = false;
+    std::vector<Values_::node_type> _spareKeys;
 };
 
 }  // namespace engine

@@ -262,5 +262,49 @@ TEST(DataFolder, FollowsXdgDataHomeAndFallsBackToTheHomeFolder) {
         ::unsetenv("HOME");
 }
 
+// The file's text is laid out as the JSON writer lays it out, whichever way it is written.
+TEST_F(PrefsFixture, TheSavedTextIsTheJsonWritersLayout) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::int32_t>> values;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty", {}, "{}\n"},
+        {"keys in order",
+         {{"TotalCoin", -7},
+          {"CurrentLevel", 3},
+          {"Min", std::numeric_limits<std::int32_t>::min()}},
+         "{\n  \"CurrentLevel\": 3,\n  \"Min\": -2147483648,\n  \"TotalCoin\": -7\n}\n"},
+        {"a key the writer escapes",
+         {{"a\"b", 1}, {"c", 2}},
+         "{\n  \"a\\\"b\": 1,\n  \"c\": 2\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        PreferenceStore store(file);
+        for (const auto& [key, value] : c.values) store.SetInt(key, value);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(Read(file), c.text);
+    }
+}
+
+TEST_F(PrefsFixture, ManyKeysSetForTheFirstTimeAreAllKept) {
+    {
+        PreferenceStore store(file);
+        for (int i = 0; i < 20; ++i)
+            store.SetInt("a key long enough to need its own memory " + std::to_string(i), i);
+        ASSERT_TRUE(store.Save());
+        fs::remove_all(folder);  // a save after the folder went makes it again
+        store.SetInt("Later", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    PreferenceStore reloaded(file);
+    EXPECT_EQ(reloaded.Values().size(), 21u) << "the second save wrote the whole store";
+    EXPECT_EQ(reloaded.GetInt("a key long enough to need its own memory 19"), 19);
+    EXPECT_EQ(reloaded.GetInt("Later"), 1);
+}
+
 }  // namespace
 }  // namespace engine::testing
