@@ -46,6 +46,10 @@ std::uint64_t AllocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
 }
 
+void CountAllocation() {
+    Count();
+}
+
 void TraceAllocations(bool on) {
     gTrace = on;
 }

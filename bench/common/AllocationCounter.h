@@ -7,8 +7,12 @@
 
 namespace bench {
 
-/// Allocations made through `operator new` since the program started, on every thread.
+/// Allocations made through `operator new` since the program started, on every thread, and
+/// those a library's own allocator hook reported with CountAllocation.
 std::uint64_t AllocationCount();
+/// Counts (and, while tracing, prints) an allocation made outside `operator new`: a benchmark
+/// calls it from a library's allocator hook (Bullet's), so the library's heap use counts too.
+void CountAllocation();
 
 /// While on, every counted allocation on this thread also prints its call stack to standard
 /// error (set WOBBLE_BENCH_ALLOC_TRACE=1 to let a benchmark switch it on around its timed

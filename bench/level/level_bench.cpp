@@ -5,8 +5,10 @@
 // is measured without touching this file.
 #include <benchmark/benchmark.h>
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <unistd.h>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,6 +37,15 @@ constexpr int kFirstMeasuredFrame = 20;
 constexpr int kLastMeasuredFrame = 520;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFixedStep = 0.02f;  // one frame that runs exactly one physics step
+
+// Bullet takes its memory through its own hook, not operator new: counted with the rest.
+void* BulletAllocate(std::size_t size) {
+    bench::CountAllocation();
+    return std::malloc(size);
+}
+void BulletFree(void* memory) {
+    std::free(memory);
+}
 
 fs::path DataFolderFor(int level) {
     // In memory where the system has it: the game saves its preferences during a run, and a
@@ -216,6 +227,7 @@ BENCHMARK(EmptyTrackFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
     // The game's log lines (haptics, growth steps) would measure the terminal, not the game.
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     app::RegisterAllTypes();
