@@ -10,11 +10,11 @@
 namespace {
 
 std::atomic<std::uint64_t> gAllocations{0};
+std::atomic<std::uint64_t> gLibraryAllocations{0};
 thread_local bool gTrace = false;
 thread_local bool gInTrace = false;
 
-void Count() {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+void Trace() {
     if (gTrace && !gInTrace) {
         gInTrace = true;  // backtrace itself may allocate on its first call
         void* frames[32];
@@ -23,6 +23,11 @@ void Count() {
         backtrace_symbols_fd(frames, depth, 2);
         gInTrace = false;
     }
+}
+
+void Count() {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
 }
 
 void* Allocate(std::size_t size) {
@@ -46,8 +51,13 @@ std::uint64_t AllocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
 }
 
-void CountAllocation() {
-    Count();
+void CountLibraryAllocation() {
+    gLibraryAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
+}
+
+std::uint64_t LibraryAllocationCount() {
+    return gLibraryAllocations.load(std::memory_order_relaxed);
 }
 
 void TraceAllocations(bool on) {

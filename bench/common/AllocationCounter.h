@@ -7,12 +7,13 @@
 
 namespace bench {
 
-/// Allocations made through `operator new` since the program started, on every thread, and
-/// those a library's own allocator hook reported with CountAllocation.
+/// Allocations made through `operator new` since the program started, on every thread.
 std::uint64_t AllocationCount();
 /// Counts (and, while tracing, prints) an allocation made outside `operator new`: a benchmark
-/// calls it from a library's allocator hook (Bullet's), so the library's heap use counts too.
-void CountAllocation();
+/// calls it from a library's allocator hook (Bullet's), so the library's heap use is seen too.
+void CountLibraryAllocation();
+/// Allocations counted by CountLibraryAllocation since the program started.
+std::uint64_t LibraryAllocationCount();
 
 /// While on, every counted allocation on this thread also prints its call stack to standard
 /// error (set WOBBLE_BENCH_ALLOC_TRACE=1 to let a benchmark switch it on around its timed

@@ -38,9 +38,9 @@ constexpr int kLastMeasuredFrame = 520;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFixedStep = 0.02f;  // one frame that runs exactly one physics step
 
-// Bullet takes its memory through its own hook, not operator new: counted with the rest.
+// Bullet takes its memory through its own hook, not operator new: counted apart.
 void* BulletAllocate(std::size_t size) {
-    bench::CountAllocation();
+    bench::CountLibraryAllocation();
     return std::malloc(size);
 }
 void BulletFree(void* memory) {
@@ -111,6 +111,8 @@ int ShippedLevelCount() {
 void LevelFrame(benchmark::State& state, int level) {
     std::unique_ptr<RunningLevel> run;
     const auto start = [&] {
+        // The run before goes first: it would remove the data folder the next one shares.
+        run.reset();
         run = std::make_unique<RunningLevel>(level);
         if (!run->Ok()) return false;
         while (run->Frame() < kFirstMeasuredFrame) run->Tick();
@@ -122,6 +124,7 @@ void LevelFrame(benchmark::State& state, int level) {
     }
     const bool trace = bench::AllocationTraceRequested();
     std::uint64_t allocations = 0;
+    std::uint64_t bulletAllocations = 0;
     std::int64_t framesWithAllocations = 0;
     for (auto _ : state) {
         if (run->Frame() >= kLastMeasuredFrame) {
@@ -130,15 +133,19 @@ void LevelFrame(benchmark::State& state, int level) {
             state.ResumeTiming();
         }
         const std::uint64_t before = bench::AllocationCount();
+        const std::uint64_t bulletBefore = bench::LibraryAllocationCount();
         if (trace) bench::TraceAllocations(true);
         run->Tick();
         if (trace) bench::TraceAllocations(false);
         const std::uint64_t made = bench::AllocationCount() - before;
+        const std::uint64_t bulletMade = bench::LibraryAllocationCount() - bulletBefore;
         allocations += made;
-        framesWithAllocations += made ? 1 : 0;
+        bulletAllocations += bulletMade;
+        framesWithAllocations += made + bulletMade ? 1 : 0;
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["bullet_allocs_per_frame"] = static_cast<double>(bulletAllocations) / frames;
     state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations);
 }
 

@@ -83,6 +83,12 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(f
     Load();
     PrepareSpareKeys();
     _text.reserve(1024);
+    _replacer = std::make_unique<AtomicFileReplacer>(_file);
+    // A folder there now needs no making at the first save (a save that finds it gone makes it
+    // again); one that is not is made by the first save, as before.
+    std::error_code ec;
+    _folderMade =
+        !_file.has_parent_path() || std::filesystem::is_directory(_file.parent_path(), ec);
 }
 
 void PreferenceStore::PrepareSpareKeys() {
@@ -216,7 +222,6 @@ bool PreferenceStore::Save() {
     _folderMade = true;
 
     WriteText();
-    if (!_replacer) _replacer = std::make_unique<AtomicFileReplacer>(_file);
     if (!_replacer->Replace(_text, ++_saves, error)) {
         // The folder may have gone since an earlier save made it: make it again, once.
         if (!folderWasMade) return fail(error);
