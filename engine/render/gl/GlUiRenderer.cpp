@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSpriteAtlas.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -324,15 +325,31 @@ void GlUiRenderer::Draw(Engine& engine, int width, int height, int frame) {
     impl.list.Gather(engine);
     if (impl.list.Items().empty()) return;
 
+    // The UI lays out on the screen the input reports. That is the framebuffer when a device
+    // drives the window, but a scripted run keeps the script's screen: the UI is then scaled
+    // onto the framebuffer, so what is drawn stays where the script's presses land.
+    const UiSystem* ui = UiSystem::Find(engine);
+    const glm::vec2 framebuffer{static_cast<float>(width), static_cast<float>(height)};
+    const glm::vec2 screen = ui ? ui->ScreenSize() : framebuffer;
+    const float pixelsPerUnit = framebuffer.y / std::max(screen.y, 1.0f);
+    const bool unscaled = screen == framebuffer;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    impl.Begin(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+    impl.Begin(glm::ortho(0.0f, screen.x, 0.0f, screen.y));
     for (const UiDrawItem& item : impl.list.Items()) {
-        if (item.kind == UiDrawItem::Kind::Panel)
-            impl.AddPanel(item, 1.0f);
-        else
-            impl.AddLabel(item, item.pixelSize, 1.0f, true, frame);
+        if (item.kind == UiDrawItem::Kind::Panel) {
+            impl.AddPanel(item, unscaled ? 1.0f : 1.0f / pixelsPerUnit);
+            continue;
+        }
+        // Text is rasterised for the pixels it covers in the framebuffer.
+        const int pixelSize =
+            unscaled ? item.pixelSize
+                     : std::max(1, static_cast<int>(std::lround(static_cast<float>(item.pixelSize) *
+                                                                pixelsPerUnit)));
+        impl.AddLabel(item, pixelSize,
+                      static_cast<float>(item.pixelSize) / static_cast<float>(pixelSize), unscaled,
+                      frame);
     }
     impl.End();
 }

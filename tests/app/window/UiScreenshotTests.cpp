@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct Aspect {
     const char* name;
     int width, height;
     engine::SafeAreaInsets insets;  ///< a notch at the top, a home bar at the bottom
+    glm::ivec2 scriptScreen{0, 0};  ///< an input script of this screen drives the run (0: none)
     friend void PrintTo(const Aspect& aspect, std::ostream* out) { *out << aspect.name; }
 };
 
@@ -61,6 +63,12 @@ TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
     options.dataDir = base / c.name;
     options.scene = "1";
     options.safeArea = c.insets;
+    if (c.scriptScreen.x > 0) {
+        // The UI lays out on the script's screen and is scaled onto the window.
+        options.inputFile = base / "script.json";
+        std::ofstream(options.inputFile) << "{\"screen\": [" << c.scriptScreen.x << ", "
+                                         << c.scriptScreen.y << "], \"events\": []}";
+    }
     GameRuntime runtime(options);
     std::string error;
     ASSERT_TRUE(runtime.Prepare(error)) << error;
@@ -92,11 +100,12 @@ TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
             {local.min.x + local.size.x * 0.2f, local.min.y + local.size.y * 0.6f});
     };
     engine::Engine& engine = runtime.Engine();
-    const glm::vec2 settings = faceSample(*engine.FindObject("HudCanvas/SettingsButton"));
-    const glm::vec2 play =
+    glm::vec2 settings = faceSample(*engine.FindObject("HudCanvas/SettingsButton"));
+    glm::vec2 play =
         faceSample(*engine.FindObject("Levels/Level1(Clone)/Player/Jelly/PlayCanvas/PlayButton"));
     // Every widget of the HUD, and the play button, keeps out of the insets.
     const engine::UiRect safe = engine::UiSystem::Find(engine)->SafeArea();
+    const glm::vec2 uiScreen = engine::UiSystem::Find(engine)->ScreenSize();
     const auto screenRect = [](const engine::RectTransform& rect) {
         const engine::Canvas* canvas = rect.RootCanvas();
         const engine::UiRect local = rect.CanvasRect();
@@ -119,6 +128,10 @@ TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
 
     const StoredPng png = ReadStoredPng(window.screenshot);
     ASSERT_EQ(png.error, "");
+    // Layout points are on the UI's screen; the shot is the window's framebuffer.
+    const glm::vec2 toPng = glm::vec2(png.width, png.height) / uiScreen;
+    settings *= toPng;
+    play *= toPng;
     const auto near = [](const std::uint8_t* p, int r, int g, int b) {
         return p && std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[2] - b) <= 6;
     };
@@ -135,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(EveryAspect, UiScreenshot,
                          ::testing::Values(Aspect{"9x16", 360, 640, {}},
                                            Aspect{"9x19_5", 360, 780, {.top = 44, .bottom = 17}},
                                            Aspect{"9x21", 360, 840, {.top = 48, .bottom = 20}},
-                                           Aspect{"3x4", 480, 640, {}}),
+                                           Aspect{"3x4", 480, 640, {}},
+                                           Aspect{"script_on_9x16", 360, 640, {}, {1080, 1920}}),
                          [](const ::testing::TestParamInfo<Aspect>& param) {
                              return std::string(param.param.name);
                          });
