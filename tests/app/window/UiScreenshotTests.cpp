@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,8 +66,12 @@ TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
     if (c.scriptScreen.x > 0) {
         // The UI lays out on the script's screen and is scaled onto the window.
         options.inputFile = base / "script.json";
-        std::ofstream(options.inputFile) << "{\"screen\": [" << c.scriptScreen.x << ", "
-                                         << c.scriptScreen.y << "], \"events\": []}";
+        const std::string script = "{\"screen\": [" + std::to_string(c.scriptScreen.x) + ", " +
+                                   std::to_string(c.scriptScreen.y) + "], \"events\": []}";
+        std::FILE* file = std::fopen(options.inputFile.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(script.c_str(), file);
+        std::fclose(file);
     }
     GameRuntime runtime(options);
     std::string error;
