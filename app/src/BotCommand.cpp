@@ -251,10 +251,9 @@ std::vector<MovingHazard> MovingHazards(const engine::SceneObject& levelRoot,
     const engine::Transform& root = levelRoot.GetTransform();
     for (std::size_t i = 0; i < root.ChildCount() && i < 10000; ++i) {
         const engine::SceneObject& child = root.Child(i)->Owner();
-        const std::string pointer = "/objects/0/children/" + std::to_string(i);
         const TrackItem* item = nullptr;
         for (const TrackItem& candidate : layout.items)
-            if (candidate.pointer == pointer) item = &candidate;
+            if (candidate.child == i) item = &candidate;
         if (!item || (item->kind != TrackKind::Hammer && item->kind != TrackKind::Press)) continue;
         const HazardMotion* motion = child.GetComponentInChildren<HazardMotion>(true);
         if (!motion) continue;

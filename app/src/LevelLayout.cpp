@@ -125,7 +125,8 @@ const char* TrackKindName(TrackKind kind) {
     return "other";
 }
 
-LevelLayout ReadLevelLayout(const engine::SceneObject& root, const engine::LayerTable& layers) {
+LevelLayout ReadLevelLayout(const engine::SceneObject& root, const engine::LayerTable& layers,
+                            const std::vector<std::string>* entryPointers) {
     LevelLayout layout;
     if (const auto* level = root.GetComponent<tz::vesk::game::Level>())
         layout.spline = level->levelSpline.Get();
@@ -136,7 +137,10 @@ LevelLayout ReadLevelLayout(const engine::SceneObject& root, const engine::Layer
         const engine::SceneObject& child = rootTransform.Child(i)->Owner();
         TrackItem item;
         item.name = child.Name();
-        item.pointer = "/objects/0/children/" + std::to_string(i);
+        item.child = i;
+        item.pointer = entryPointers && i < entryPointers->size()
+                           ? (*entryPointers)[i]
+                           : "/objects/0/children/" + std::to_string(i);
         if (const auto* strip = child.GetComponent<SplineStrip>()) {
             item.kind = child.Layer() == layers.NameToLayer("Negative") ? TrackKind::Melt
                                                                         : TrackKind::Growth;

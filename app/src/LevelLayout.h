@@ -25,8 +25,9 @@ const char* TrackKindName(TrackKind kind);
 struct TrackItem {
     TrackKind kind = TrackKind::Other;
     std::string name;
-    std::string pointer;  ///< the JSON pointer of its entry in the level file
-    bool placed = false;  ///< placed with a SplinePlacement (a stretch is laid by a SplineStrip)
+    std::string pointer;    ///< the JSON pointer of its entry in the level file
+    std::size_t child = 0;  ///< its position among the level root's children
+    bool placed = false;    ///< placed with a SplinePlacement (a stretch is laid by a SplineStrip)
     bool onLevelSpline = true;
     float distance = 0.0f;  ///< the placement's distance (a stretch: its start)
     float fromS = 0.0f, toS = 0.0f;
@@ -40,13 +41,16 @@ struct LevelLayout {
     std::vector<TrackItem> items;  ///< in the order of the level root's children
 };
 
-/// Reads the layout of a level root (a template or a live copy): each child of the root is one
-/// entry of the file's `/objects/0/children`. The spline is the Level's `levelSpline`; `layers`
-/// tells growth (layer "Positive") from melt ("Negative") stretches.
 /// A number field of a component by its reflected name; `fallback` when it has none.
 float ReflectedFloat(const engine::Component& component, std::string_view name,
                      float fallback = 0.0f);
 
-LevelLayout ReadLevelLayout(const engine::SceneObject& levelRoot, const engine::LayerTable& layers);
+/// Reads the layout of a level root (a template or a live copy). The spline is the Level's
+/// `levelSpline`; `layers` tells growth (layer "Positive") from melt ("Negative") stretches.
+/// `entryPointers`, when given, are where each child of the root was written in the level file
+/// (ContentLibrary::RootChildPointers); without them child i is taken as entry i of
+/// `/objects/0/children`, which holds unless the file uses the short form.
+LevelLayout ReadLevelLayout(const engine::SceneObject& levelRoot, const engine::LayerTable& layers,
+                            const std::vector<std::string>* entryPointers = nullptr);
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "app/src/BotCommand.h"
 #include "app/src/GameRuntime.h"
 #include "app/src/LevelLayout.h"
+#include "app/src/LevelListFile.h"
 #include "app/window/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,10 @@
 #include "engine/data/LayerTable.h"
 #include "engine/spline/Spline.h"
 #include "engine/ui/Canvas.h"
+
+#ifndef WOBBLE_DEFAULT_CONTENT_DIR
+#define WOBBLE_DEFAULT_CONTENT_DIR "content"
+#endif
 
 namespace app {
 
@@ -98,11 +103,35 @@ int RunMap(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
         auto [ptr, ec] = std::from_chars(level.data(), level.data() + level.size(), number);
         if (ec != std::errc{} || ptr != level.data() + level.size()) number = 0;
     }
-    const std::string levelPath =
-        number > 0 ? "templates/levels/level" + std::to_string(number) + ".json" : level;
     if (withBot && number <= 0) {
         std::fputs("wobble map: --bot needs the level's number\n", err);
         return 2;
+    }
+    std::string levelPath = level;
+    if (number > 0) {
+        std::vector<ListedLevel> levels;
+        std::string listError;
+        bool listed = false;
+        {
+            const QuietLog quiet;
+            listed = ReadLevelList(
+                contentDir.empty() ? fs::path(WOBBLE_DEFAULT_CONTENT_DIR) : contentDir, levels,
+                listError);
+        }
+        if (!listed) {
+            std::fprintf(err, "wobble map: %s\n", listError.c_str());
+            return 2;
+        }
+        if (static_cast<std::size_t>(number) > levels.size()) {
+            std::fprintf(err, "wobble map: there are %zu levels, not %d\n", levels.size(), number);
+            return 2;
+        }
+        levelPath = levels[static_cast<std::size_t>(number) - 1].path;
+        if (levelPath.empty()) {
+            std::fprintf(err, "wobble map: level %d of %s names no template\n", number,
+                         kLevelListPath);
+            return 2;
+        }
     }
 
     std::vector<std::pair<float, float>> botLine;

@@ -4,14 +4,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 
 #include "app/src/GameRuntime.h"
 #include "app/src/LevelLayout.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonPointer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextFile.h"
+#include "engine/core/Transform.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/ContentSceneSource.h"
 #include "engine/data/LayerTable.h"
@@ -21,6 +25,8 @@
 #include "engine/services/AdSettings.h"
 #include "framework/config/AppConfig.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelEntry.h"
+#include "game/flow/LevelList.h"
 
 #ifndef WOBBLE_DEFAULT_CONTENT_DIR
 #define WOBBLE_DEFAULT_CONTENT_DIR "content"
@@ -84,7 +90,9 @@ std::vector<ContentFault> CheckLevel(engine::ContentLibrary& content, engine::En
     if (!root) return {FaultOf(error)};
     if (!root->GetComponent<tz::vesk::game::Level>()) return faults;
     const std::string rootPointer = "/objects/0";
-    const LevelLayout layout = ReadLevelLayout(*root, layers);
+    std::vector<std::string> entryPointers;
+    if (!content.RootChildPointers(path, entryPointers, error)) return {FaultOf(error)};
+    const LevelLayout layout = ReadLevelLayout(*root, layers, &entryPointers);
     if (!layout.spline) {
         faults.push_back({path, rootPointer, "a level needs a spline for its road (levelSpline)"});
         return faults;
@@ -136,6 +144,109 @@ std::vector<ContentFault> CheckLevel(engine::ContentLibrary& content, engine::En
                           "the level has no finish row (place templates/track/finish_row.json "
                           "along its spline)"});
     return faults;
+}
+
+/// The level list: at least one level, each a level template, none twice. `levelPaths` gets
+/// the templates it names (content paths), which get the level rules wherever they live.
+std::vector<ContentFault> CheckLevelList(engine::ContentLibrary& content, engine::Engine& engine,
+                                         const std::string& path,
+                                         std::vector<std::string>& levelPaths) {
+    engine::LoadError error;
+    const engine::SceneObject* root = content.LoadTemplate(engine, path, error);
+    if (!root) return {FaultOf(error)};
+    const std::string rootPointer = "/objects/0";
+    if (!root->GetComponent<tz::vesk::game::LevelList>())
+        return {{path, rootPointer,
+                 "expected a LevelList on the root: the level list names the levels in playing "
+                 "order, one child with a LevelEntry each"}};
+    std::vector<std::string> entryPointers;
+    if (!content.RootChildPointers(path, entryPointers, error)) return {FaultOf(error)};
+    struct Listed {
+        const engine::SceneObject* level;
+        int number;
+        std::string pointer;
+    };
+    std::vector<Listed> listed;
+    std::vector<ContentFault> faults;
+    const engine::Transform& rootTransform = root->GetTransform();
+    int number = 0;
+    for (std::size_t i = 0; i < rootTransform.ChildCount(); ++i) {
+        const auto* entry =
+            rootTransform.Child(i)->Owner().GetComponent<tz::vesk::game::LevelEntry>();
+        if (!entry) continue;
+        ++number;
+        const std::string pointer = i < entryPointers.size()
+                                        ? entryPointers[i]
+                                        : engine::JsonPointerAppend(rootPointer + "/children", i);
+        auto fault = [&](std::string message) {
+            faults.push_back({path, pointer, std::move(message)});
+        };
+        const engine::SceneObject* level = entry->LevelTemplate();
+        if (!level) {
+            fault(
+                fmt::format("level {} (\"{}\") names no template (expected \"_level\": "
+                            "{{\"file\": \"templates/levels/...\"}})",
+                            number, entry->LevelName()));
+            continue;
+        }
+        const std::string levelPath = content.TemplatePath(engine, *level);
+        if (!level->GetComponent<tz::vesk::game::Level>()) {
+            fault(fmt::format("{} is not a level: its root has no Level", levelPath));
+            continue;
+        }
+        const auto same = std::find_if(listed.begin(), listed.end(), [&](const Listed& earlier) {
+            return earlier.level == level;
+        });
+        if (same != listed.end()) {
+            fault(fmt::format("level {} (\"{}\") plays {} again, as level {} does ({})", number,
+                              entry->LevelName(), levelPath, same->number, same->pointer));
+            continue;
+        }
+        listed.push_back({level, number, pointer});
+        levelPaths.push_back(levelPath);
+    }
+    if (number == 0)
+        faults.push_back({path, rootPointer,
+                          "the level list is empty (expected at least one child with a "
+                          "LevelEntry naming a level template)"});
+    return faults;
+}
+
+/// The clips the game can play: the stems of the sound files in the folders the game searches
+/// (the build's generated sounds, then the content's own sounds/).
+std::set<std::string> ClipsOnDisk(const fs::path& contentDir) {
+    std::vector<fs::path> folders;
+#ifdef WOBBLE_SOUND_DIR
+    folders.emplace_back(WOBBLE_SOUND_DIR);
+#endif
+    folders.push_back(contentDir / "sounds");
+    std::set<std::string> clips;
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
+            if (it->path().extension() == ".wav") clips.insert(it->path().stem().string());
+    }
+    return clips;
+}
+
+/// Clip names the document gives (its placed templates included) that no sound file answers:
+/// the game would play silence there.
+void CheckClipNames(engine::ContentLibrary& content, const std::string& path,
+                    const std::set<std::string>& clips,
+                    const std::function<void(const ContentFault&)>& add) {
+    std::vector<engine::ContentLibrary::ClipNameSite> sites;
+    engine::LoadError error;
+    if (!content.ClipNames(path, sites, error)) return;
+    for (const auto& site : sites) {
+        const std::string name = engine::AudioClip::NameFromReference(site.clip);
+        if (clips.count(name)) continue;
+        std::string known;
+        for (const std::string& clip : clips) known += (known.empty() ? "" : ", ") + clip;
+        add({site.file, site.pointer,
+             fmt::format("unknown clip \"{}\": no sound folder holds {}.wav (expected one of {})",
+                         site.clip, name, known.empty() ? "the generated sounds" : known)});
+    }
 }
 
 /// Every JSON file under the folder, as sorted content paths.
@@ -209,6 +320,7 @@ std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
     engine::ContentLibrary content(contentDir);
     content.SetLayerTable(&layers);
     auto engine = ScratchEngine();
+    const std::set<std::string> clips = ClipsOnDisk(contentDir);
 
     for (const std::string& path : files) {
         const fs::path full = contentDir / path;
@@ -244,6 +356,21 @@ std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
                 add({path, "", "cannot read the file"});
             else if (!engine::ParseInputScript(text, path, script, error))
                 add(FaultOf(error));
+        } else if (path == "levels.json") {
+            if (layersBroken) {
+                add(FaultOf(layerError));
+                continue;
+            }
+            if (!content.ValidateDocument(path, error)) {
+                add(FaultOf(error));
+                continue;
+            }
+            std::vector<std::string> levels;
+            for (const ContentFault& fault : CheckLevelList(content, *engine, path, levels))
+                add(fault);
+            for (const std::string& level : levels)
+                for (const ContentFault& fault : CheckLevel(content, *engine, layers, level))
+                    add(fault);
         } else if (StartsWith(path, "scenes/") || StartsWith(path, "templates/")) {
             if (layersBroken) {
                 add(FaultOf(layerError));
@@ -253,6 +380,7 @@ std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
                 add(FaultOf(error));
                 continue;
             }
+            CheckClipNames(content, path, clips, add);
             // The levels the game plays live under templates/levels/; other documents with a
             // Level root (the road-builder scene's runner) are not finish-row runs.
             if (StartsWith(path, "templates/levels/") && IsLevelTemplate(content, *engine, path))
@@ -261,7 +389,7 @@ std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
         } else {
             add({path, "",
                  "not a kind of file the game reads (expected build.json, layers.json, "
-                 "config/, input/, scenes/ or templates/)"});
+                 "levels.json, config/, input/, scenes/ or templates/)"});
         }
     }
     return faults;

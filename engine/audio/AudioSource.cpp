@@ -145,6 +145,7 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
     type.Field<&AudioSource::_clip>("_clip")
+        .ClipName()
         .Field<&AudioSource::_volume>("_volume")
         .Field<&AudioSource::_mute>("_mute")
         .Field<&AudioSource::_loop>("_loop")

@@ -86,6 +86,9 @@ struct FieldInfo {
     /// gigabytes; the rest take any 32-bit integer.
     std::int64_t minValue = std::numeric_limits<std::int32_t>::min();
     std::int64_t maxValue = std::numeric_limits<std::int32_t>::max();
+    /// For String: the text names an audio clip (see AudioClip), which the content validator
+    /// checks against the sound folders; a loader takes any text.
+    bool clipName = false;
 };
 
 /// The id inside a Ref field: every Ref<T> is exactly one ObjectId, so loaders and clones can
@@ -308,6 +311,12 @@ public:
     TypeBuilder& Range(std::int32_t min, std::int32_t max) {
         _info._fields.back().minValue = min;
         _info._fields.back().maxValue = max;
+        return *this;
+    }
+
+    /// Marks the field declared last (a String) as naming an audio clip.
+    TypeBuilder& ClipName() {
+        _info._fields.back().clipName = true;
         return *this;
     }
 

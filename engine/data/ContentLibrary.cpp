@@ -6,6 +6,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonPointer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/DocumentParser.h"
@@ -195,6 +196,48 @@ void ContentLibrary::SetLayerTable(const LayerTable* layers) {
 
 bool ContentLibrary::ValidateDocument(std::string_view path, LoadError& error) {
     return _parser->Get(path, error) != nullptr;
+}
+
+bool ContentLibrary::RootChildPointers(std::string_view path, std::vector<std::string>& out,
+                                       LoadError& error) {
+    auto document = _parser->Get(path, error);
+    if (!document) return false;
+    out.clear();
+    if (!document->roots.empty())
+        for (const ObjectDesc& child : document->roots.front().children)
+            out.push_back(child.pointer);
+    return true;
+}
+
+bool ContentLibrary::ClipNames(std::string_view path, std::vector<ClipNameSite>& out,
+                               LoadError& error) {
+    auto document = _parser->Get(path, error);
+    if (!document) return false;
+    out.clear();
+    std::function<void(const ObjectDesc&)> visit = [&](const ObjectDesc& object) {
+        for (const ComponentDesc& component : object.components)
+            for (const FieldSetting& setting : component.fields) {
+                const FieldInfo& field = *setting.field;
+                if (!field.clipName) continue;
+                for (std::size_t i = 0; i < setting.values.size(); ++i) {
+                    const auto* clip = std::get_if<std::string>(&setting.values[i]);
+                    if (!clip || clip->empty()) continue;
+                    out.push_back({*clip, setting.file,
+                                   field.kind == FieldKind::List
+                                       ? JsonPointerAppend(setting.pointer, i)
+                                       : setting.pointer});
+                }
+            }
+        for (const ObjectDesc& child : object.children) visit(child);
+    };
+    for (const ObjectDesc& root : document->roots) visit(root);
+    return true;
+}
+
+std::string ContentLibrary::TemplatePath(const Engine& engine, const SceneObject& root) const {
+    for (const auto& [key, ref] : _templates)
+        if (key.first == &engine && ref.Get() == &root) return key.second;
+    return {};
 }
 
 bool ContentLibrary::LoadReferencedTemplates(Engine& engine, const DocumentDesc& document,

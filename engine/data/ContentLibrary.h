@@ -61,6 +61,29 @@ public:
     /// it into the scene with Engine::Instantiate. Null (and `error`) when it cannot be loaded.
     const SceneObject* LoadTemplate(Engine& engine, std::string_view path, LoadError& error);
 
+    /// Where each child of the document's first root was written: the JSON pointer of its entry
+    /// in the root's `children`, in child order. An entry in the short form (`"along"`) stands
+    /// for several children, and each of them gets that entry's pointer. False with `error` when
+    /// the document cannot be loaded.
+    [[nodiscard]] bool RootChildPointers(std::string_view path, std::vector<std::string>& out,
+                                         LoadError& error);
+
+    /// A clip name a document gives a field that names an audio clip, and where it is written
+    /// (the document itself or a template it places).
+    struct ClipNameSite {
+        std::string clip;
+        std::string file;
+        std::string pointer;
+    };
+    /// Every non-empty clip name the document sets, its placed templates included, in document
+    /// order. False with `error` when the document cannot be loaded.
+    [[nodiscard]] bool ClipNames(std::string_view path, std::vector<ClipNameSite>& out,
+                                 LoadError& error);
+
+    /// The content path of a template-library root this library built for `engine` (where a
+    /// `{"file": ...}` reference led); empty for any other object.
+    std::string TemplatePath(const Engine& engine, const SceneObject& root) const;
+
 private:
     SceneObject* BuildTemplate(Engine& engine, const std::string& path, LoadError& error);
     bool LoadReferencedTemplates(Engine& engine, const data_detail::DocumentDesc& document,

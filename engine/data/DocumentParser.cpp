@@ -13,6 +13,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/TextFormat.h"
 #include "engine/core/Transform.h"
+#include "engine/data/AlongPlacement.h"
 #include "engine/data/JsonDocument.h"
 #include "engine/data/LayerTable.h"
 
@@ -333,9 +334,66 @@ private:
             return Fail(p, "expected an array of child objects, found " +
                                std::string(DescribeJsonType(*it)));
         for (std::size_t i = 0; i < it->size(); ++i) {
+            const Json& entry = (*it)[i];
+            const std::string entryPointer = JsonPointerAppend(p, i);
+            if (entry.is_object() && entry.contains("along")) {
+                if (!ReadAlongEntry(entry, entryPointer, object.children)) return false;
+                continue;
+            }
             ObjectDesc child;
-            if (!ReadObject((*it)[i], JsonPointerAppend(p, i), child)) return false;
+            if (!ReadObject(entry, entryPointer, child)) return false;
+            child.pointer = entryPointer;
             object.children.push_back(std::move(child));
+        }
+        return true;
+    }
+
+    /// A child entry in the short form: the object or placement it describes, made once for each
+    /// copy its "along" asks for, each with a SplinePlacement after its own components — the
+    /// same description as the entries written out one by one.
+    bool ReadAlongEntry(const Json& json, const std::string& pointer,
+                        std::vector<ObjectDesc>& children) {
+        const std::string alongPointer = JsonPointerAppend(pointer, "along");
+        AlongForm form;
+        if (!ReadAlong(json["along"], _file, alongPointer, form, _error)) return false;
+        const TypeInfo* type = TypeRegistry::Instance().Find("SplinePlacement");
+        const FieldInfo* spline = type ? type->FindField("_spline") : nullptr;
+        const FieldInfo* distance = type ? type->FindField("_distance") : nullptr;
+        const FieldInfo* offset = type ? type->FindField("_offset") : nullptr;
+        if (!spline || !distance || !offset || spline->kind != FieldKind::Ref ||
+            distance->kind != FieldKind::Float || offset->kind != FieldKind::Vec2)
+            return Fail(alongPointer,
+                        "a placement along the spline needs the SplinePlacement component type "
+                        "(with _spline, _distance and _offset), which is not registered");
+        const std::size_t count = form.copies.size();
+        if (json.contains("id") && count > 1)
+            return Fail(JsonPointerAppend(pointer, "id"),
+                        "expected no id on an entry that stands for " + std::to_string(count) +
+                            " objects (an id names one)");
+        Json entry = json;
+        entry.erase("along");
+        for (std::size_t i = 0; i < count; ++i) {
+            const AlongCopy& copy = form.copies[i];
+            // Read afresh for every copy: a placed template's ids get scopes of their own, so
+            // the copies never see each other's ids.
+            ObjectDesc object;
+            if (!ReadObject(entry, pointer, object)) return false;
+            if (form.numberFrom >= 0)
+                object.name += std::to_string(form.numberFrom + static_cast<long long>(i));
+            else if (count > 1)
+                object.name += std::to_string(i + 1);
+            object.pointer = pointer;
+            RefValue ref;
+            ref.kind = RefValue::Kind::Local;
+            ref.target = form.spline;
+            ref.pointer = form.splinePointer;
+            ComponentDesc placement;
+            placement.type = type;
+            placement.fields.push_back({spline, {std::move(ref)}, _file, form.splinePointer});
+            placement.fields.push_back({distance, {copy.distance}, _file, copy.distancePointer});
+            placement.fields.push_back({offset, {copy.offset}, _file, copy.offsetPointer});
+            object.components.push_back(std::move(placement));
+            children.push_back(std::move(object));
         }
         return true;
     }

@@ -75,6 +75,9 @@ struct ObjectDesc {
     glm::vec3 scale{1.0f};
     std::vector<ComponentDesc> components;
     std::vector<ObjectDesc> children;
+    /// Where a child was written in its document ("/objects/0/children/3"): the entry of a
+    /// `children` array, which a short-form entry shares with the other objects it stands for.
+    std::string pointer;
 };
 
 struct DocumentDesc {

@@ -4,6 +4,8 @@
 #include "engine/core/TypeInfo.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelEntry.h"
+#include "game/flow/LevelList.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSuccessEffect.h"
 #include "game/flow/LevelTimerDebug.h"
@@ -18,6 +20,8 @@ namespace tz::vesk::game {
 void RegisterFlowTypes() {
     engine::RegisterType<Level>("Level");
     engine::RegisterType<LevelManager>("LevelManager");
+    engine::RegisterType<LevelList>("LevelList");
+    engine::RegisterType<LevelEntry>("LevelEntry");
     engine::RegisterType<LevelTimerDebug>("LevelTimerDebug");
     engine::RegisterType<LevelSuccessEffect>("LevelSuccessEffect");
     engine::RegisterType<::GameManager>("GameManager");

@@ -3,8 +3,8 @@
 
 namespace tz::vesk::game {
 
-/// Registers LevelManager, Level, LevelTimerDebug and the scene-wide GameManager under their
-/// class names. Idempotent; the app and tests call it before loading data.
+/// Registers LevelManager, LevelList, LevelEntry, Level, LevelTimerDebug and the scene-wide
+/// GameManager under their class names. Idempotent; the app and tests call it before loading data.
 void RegisterFlowTypes();
 
 }  // namespace tz::vesk::game

@@ -33,7 +33,7 @@ void LevelManager::InitializeLevelManager() {
         engine::Log::Warning(engine::Format(
             "LevelManager: Stored {0} {1} is out of range (expected 0 to {2}); playing level {3}",
             CURRENT_LEVEL_KEY, stored, MAX_LEVEL_INDEX, actualLevelIndex));
-    if (levelPrefabs.empty()) {
+    if (TotalLevels() == 0) {
         engine::Log::Warning("LevelManager: No level prefabs assigned!");
         return;
     }
@@ -50,11 +50,9 @@ void LevelManager::LoadLevel(int levelIndex) {
 
     actualLevelIndex = levelIndex;
     // Truncating remainder: the sign follows levelIndex. The game never stores a negative index.
-    currentLevelIndex = levelIndex % static_cast<int>(levelPrefabs.size());
+    currentLevelIndex = levelIndex % TotalLevels();
 
-    const engine::SceneObject* prefab =
-        currentLevelIndex >= 0 ? levelPrefabs[static_cast<std::size_t>(currentLevelIndex)].Get()
-                               : nullptr;
+    const engine::SceneObject* prefab = LevelTemplateAt(currentLevelIndex);
     if (!prefab) {
         engine::Log::Error(
             engine::Format("LevelManager: Level prefab at index {0} is null!", currentLevelIndex));
@@ -72,6 +70,22 @@ void LevelManager::LoadLevel(int levelIndex) {
     if (level) level->ActivateLevel();
 
     StartRoutine(PublishLevelLoadedNextFrame(levelIndex));
+}
+
+int LevelManager::TotalLevels() const {
+    if (!levelPrefabs.empty()) return static_cast<int>(levelPrefabs.size());
+    const LevelList* list = _levelList.Get();
+    return list ? list->Count() : 0;
+}
+
+const engine::SceneObject* LevelManager::LevelTemplateAt(int index) const {
+    if (index < 0) return nullptr;
+    if (!levelPrefabs.empty())
+        return static_cast<std::size_t>(index) < levelPrefabs.size()
+                   ? levelPrefabs[static_cast<std::size_t>(index)].Get()
+                   : nullptr;
+    const LevelList* list = _levelList.Get();
+    return list ? list->TemplateAt(index) : nullptr;
 }
 
 void LevelManager::ReserveRunCapacity(engine::Engine& engine) {
@@ -127,6 +141,7 @@ void LevelManager::LoadSpecificLevel(int levelNumber) {
 void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& type) {
     type.Field<&LevelManager::levelPrefabs>("levelPrefabs")
         .Field<&LevelManager::levelParent>("levelParent")
+        .Field<&LevelManager::_levelList>("_levelList")
         .State<&LevelManager::currentLevel>("currentLevel")
         .State<&LevelManager::currentLevelIndex>("currentLevelIndex")
         .State<&LevelManager::actualLevelIndex>("actualLevelIndex")

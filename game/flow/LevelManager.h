@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelList.h"
 
 namespace tz::vesk::game {
 
@@ -21,6 +22,9 @@ namespace tz::vesk::game {
 /// played is the one at that index wrapped around the list, so the list repeats after its last
 /// entry. A stored progress outside 0..MAX_LEVEL_INDEX is brought into that range with a
 /// warning.
+///
+/// The templates come from `levelPrefabs` when the scene lists them there, else from the level
+/// list file `_levelList` names (content/levels.json, shared with the tools).
 class LevelManager : public engine::Component {
 public:
     static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
@@ -49,7 +53,10 @@ public:
     /// Position of the live level in the template list.
     int CurrentLevelIndex() const { return currentLevelIndex; }
     int ActualLevelIndex() const { return actualLevelIndex; }
-    int TotalLevels() const { return static_cast<int>(levelPrefabs.size()); }
+    /// The number of templates, empty entries included.
+    int TotalLevels() const;
+    /// The template at list position `index`; null for an empty entry or a position off the list.
+    const engine::SceneObject* LevelTemplateAt(int index) const;
 
     static void Reflect(engine::TypeBuilder<LevelManager>& type);
 
@@ -75,6 +82,8 @@ private:
     static void StoreProgress(int levelIndex);
 
     engine::Ref<engine::SceneObject> _levelInstance;  ///< root of the live copy
+    /// The level list file (set from scene data), played when `levelPrefabs` is empty.
+    engine::Ref<LevelList> _levelList;
 };
 
 }  // namespace tz::vesk::game

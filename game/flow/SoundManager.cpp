@@ -56,11 +56,17 @@ void SoundManager::PlaySounds(Sounds sound) {
 void SoundManager::Reflect(engine::TypeBuilder<SoundManager>& type) {
     type.Field<&SoundManager::_audioSource>("_audioSource")
         .Field<&SoundManager::_collectClip>("_collectClip")
+        .ClipName()
         .Field<&SoundManager::_pressClip>("_pressClip")
+        .ClipName()
         .Field<&SoundManager::_failExplosion>("_failExplosion")
+        .ClipName()
         .Field<&SoundManager::_hammerClip>("_hammerClip")
+        .ClipName()
         .Field<&SoundManager::_successClip>("_successClip")
-        .Field<&SoundManager::_diamondClip>("_diamondClip");
+        .ClipName()
+        .Field<&SoundManager::_diamondClip>("_diamondClip")
+        .ClipName();
 }
 
 }  // namespace tz::vesk::game

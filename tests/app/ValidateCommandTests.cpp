@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/app/ReadAll.h"
@@ -95,6 +96,8 @@ TEST_F(BrokenCopies, EachFaultGivesExactlyItsLineAndExit2) {
     const std::string file = "templates/levels/fixture.json\t";
     const std::string grinder = R"("_distance": 30, "_offset": [-1.7, 0])";
     const std::string diamond = R"("_distance": 40, "_offset": [1.5, 0])";
+    const std::string diamondPlacement =
+        R"("components": [{"type": "SplinePlacement", "fields": {"_spline": {"ref": "spline"}, "_distance": 40, "_offset": [1.5, 0]}}])";
     const std::string finishRow =
         R"(,
    {"template": "templates/track/finish_row.json", "name": "FinishRow", "components": [{"type": "SplinePlacement", "fields": {"_spline": {"ref": "spline"}, "_distance": 70, "_offset": [0, 0]}}]})";
@@ -127,9 +130,63 @@ TEST_F(BrokenCopies, EachFaultGivesExactlyItsLineAndExit2) {
         {"strip off the road", R"("_to": 20, "_width": 7)", R"("_to": 20, "_width": 9)",
          file + "/objects/0/children/3\tGrowth is off the road: it spans offsets -4.5 to 4.5, "
                 "the road -4 to 4\n"},
+        // A run of diamonds in the short form: the copy that overlaps is named, at its entry.
+        {"short form: a copy overlaps", diamondPlacement,
+         R"("along": {"spline": "spline", "from": 26, "to": 34, "every": 4, "offset": -1.5})",
+         file + "/objects/0/children/5\tDiamond2 overlaps Grinder (/objects/0/children/4)\n"},
+        {"short form: no spacing", diamondPlacement,
+         R"("along": {"spline": "spline", "from": 26, "to": 34, "every": 0})",
+         file + "/objects/0/children/5/along/every\texpected a spacing above 0\n"},
+        {"unknown clip", R"("name": "Diamond", "components": [)",
+         R"("name": "Diamond", "components": [{"type": "AudioSource", "fields": {"_clip": "chime"}}, )",
+         file + "/objects/0/children/5/components/0/fields/_clip\tunknown clip \"chime\": no "
+                "sound folder holds chime.wav (expected one of collect, diamond, explosion, "
+                "hammer, music_loop, press, success)\n"},
     };
     for (const Case& c : cases) {
         const Result result = ValidateLevel(Replace(kLevel, c.from, c.to));
+        EXPECT_EQ(result.out, c.line) << c.what;
+        EXPECT_EQ(result.code, 2) << c.what;
+    }
+}
+
+TEST_F(BrokenCopies, TheLevelListNamesEveryLevelOnce) {
+    std::string shipped;
+    {
+        std::ifstream in(ShippedContent() / "levels.json");
+        shipped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string file = "levels.json\t";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"missing template",
+         Replace(shipped, "templates/levels/level12.json", "templates/levels/level13.json"),
+         file + "/objects/0/children/11/components/0/fields/_level/file\tmissing file "
+                "\"templates/levels/level13.json\" (expected an existing file under the content "
+                "folder)\n"},
+        {"a level twice",
+         Replace(shipped, "templates/levels/level3.json", "templates/levels/level1.json"),
+         file + "/objects/0/children/2\tlevel 3 (\"Little Ones\") plays "
+                "templates/levels/level1.json again, as level 1 does (/objects/0/children/0)\n"},
+        {"not a level",
+         Replace(shipped, "templates/levels/level2.json", "templates/track/diamond.json"),
+         file + "/objects/0/children/1\ttemplates/track/diamond.json is not a level: its root "
+                "has no Level\n"},
+        {"empty list",
+         R"({"objects": [{"name": "Levels", "components": [{"type": "LevelList"}]}]})",
+         file + "/objects/0\tthe level list is empty (expected at least one child with a "
+                "LevelEntry naming a level template)\n"},
+        {"not a list", R"({"objects": [{"name": "Levels"}]})",
+         file + "/objects/0\texpected a LevelList on the root: the level list names the levels "
+                "in playing order, one child with a LevelEntry each\n"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "levels.json") << c.text;
+        const Result result = Validate({"--content", dir.string(), "levels.json"});
         EXPECT_EQ(result.out, c.line) << c.what;
         EXPECT_EQ(result.code, 2) << c.what;
     }

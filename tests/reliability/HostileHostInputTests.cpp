@@ -195,11 +195,11 @@ std::vector<HostileCase> Cases() {
          {"../outside/level1.json", "expected a path inside the content folder"}},
         {"template path climbing out",
          [](const Sandbox& b) {
-             b.Replace(b.content / "scenes/game.json", "templates/levels/level1.json",
+             b.Replace(b.content / "levels.json", "templates/levels/level1.json",
                        "templates/../../outside/level1.json");
          },
          {},
-         {"scenes/game.json", "inside the content folder"}},
+         {"levels.json", "inside the content folder"}},
         // Files far too large to be content.
         {"level of 100 MB",
          [level](const Sandbox& b) { b.Sparse(b.content / level, kHundredMegabytes); },

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the shipped levels (content/templates/levels/levelN.json) and the level list of the game
-scene from the table below: one entry per level with its road (spline points) and what stands
+"""Writes the shipped levels (content/templates/levels/levelN.json) and the level list
+(content/levels.json: the order and the names) from the table below: one entry per level with its road (spline points) and what stands
 on it, by distance along the road and sideways offset.
 
     tools/levels/make_levels.py            # rewrite the files
@@ -9,7 +9,8 @@ on it, by distance along the road and sideways offset.
 Item forms (distance d along the road, offset x across it, + right):
     ("growth", from, to, x, width)   ("melt", from, to, x, width)
     ("grinder", d, x)  ("press", d, x)  ("hammer", d, phase)  ("flame", d, "left"|"right")
-    ("diamond", d, x)  ("diamonds", d, x, count, spacing)   a row along the road
+    ("diamond", d, x)  ("diamonds", d, x, count, spacing)   a run along the road (written in
+                                                          the short form, "along")
     ("enemy", d, x, kg, variant 1-4)
     ("finish", d)
 """
@@ -186,9 +187,14 @@ def children_of(items):
         elif kind == "diamond":
             out.append(placed("diamond.json", name("Diamond"), item[1], item[2]))
         elif kind == "diamonds":
+            # The short form: one entry for the whole run, which the loader makes into `count`
+            # diamonds, named on from the level's count, exactly as if each were written out.
             d, x, count, spacing = item[1:]
-            for i in range(count):
-                out.append(placed("diamond.json", name("Diamond"), d + i * spacing, x))
+            first = counts.get("Diamond", 0) + 1
+            counts["Diamond"] = first + count - 1
+            out.append({"template": "templates/track/diamond.json", "name": "Diamond",
+                        "along": {"spline": "spline", "from": d, "to": d + (count - 1) * spacing,
+                                  "every": spacing, "offset": x, "numberFrom": first}})
         elif kind == "enemy":
             d, x, kg, variant = item[1:]
             out.append(placed("enemy.json", name("Enemy"), d, x, [
@@ -226,21 +232,26 @@ def write(path, document):
         f.write(text)
 
 
+def write_level_list(path, levels):
+    """The game plays the levels in this order; the bot, the validator and the map read it too."""
+    entries = ",\n".join(
+        '       {"name": %s, "components": [{"type": "LevelEntry", "fields": {"_level": '
+        '{"file": "templates/levels/level%d.json"}}}]}' % (json.dumps(level["name"]), number)
+        for number, level in enumerate(levels, 1))
+    text = ('{\n  "// about": %s,\n  "objects": [\n    {"name": "Levels",\n'
+            '     "components": [{"type": "LevelList"}],\n     "children": [\n%s\n     ]}\n  ]\n}\n') % (
+        json.dumps("The levels in playing order, one child per level named after it: the game "
+                   "scene's level manager plays this list, and wobble bot, validate and map read "
+                   "it. Written by tools/levels/make_levels.py."), entries)
+    with open(path, "w") as f:
+        f.write(text)
+
+
 def main():
     for number, level in enumerate(LEVELS, 1):
         write(os.path.join(ROOT, "templates", "levels", "level%d.json" % number),
               level_document(number, level))
-    game = os.path.join(ROOT, "scenes", "game.json")
-    with open(game) as f:
-        text = f.read()
-    start = text.index('"levelPrefabs": [')
-    end = text.index("]", start)
-    indent = " " * 14
-    entries = ",\n".join(indent + '{"file": "templates/levels/level%d.json"}' % n
-                         for n in range(1, len(LEVELS) + 1))
-    text = text[:start] + '"levelPrefabs": [\n' + entries + "\n" + " " * 12 + text[end:]
-    with open(game, "w") as f:
-        f.write(text)
+    write_level_list(os.path.join(ROOT, "levels.json"), LEVELS)
 
 
 if __name__ == "__main__":
