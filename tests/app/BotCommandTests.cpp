@@ -28,6 +28,7 @@ struct Line {
 struct BotResult {
     int code = 0;
     std::vector<Line> lines;
+    std::string out;  ///< the lines as printed
     std::string err;
 };
 
@@ -38,7 +39,8 @@ BotResult Bot(const std::vector<std::string>& args) {
     std::FILE* err = std::tmpfile();
     BotResult result;
     result.code = RunBot(args, out, err);
-    std::istringstream in(ReadAll(out));
+    result.out = ReadAll(out);
+    std::istringstream in(result.out);
     result.err = ReadAll(err);
     std::fclose(out);
     std::fclose(err);
@@ -92,6 +94,14 @@ TEST(Bot, RunningStraightLosesMostLevelsAndExits1) {
     std::size_t lost = 0;
     for (const Line& line : result.lines) lost += line.outcome == "fail" ? 1 : 0;
     EXPECT_GE(lost * 3, result.lines.size() * 2) << "at least 8 of 12 need steering";
+}
+
+TEST(Bot, TheSameSeedPlaysTheSameLines) {
+    const BotResult first = Bot({"--levels", "1-2", "--seed", "7"});
+    const BotResult second = Bot({"--levels", "1-2", "--seed", "7"});
+    EXPECT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(first.lines.size(), 2u);
+    EXPECT_EQ(first.out, second.out);
 }
 
 TEST(Bot, TheScriptsItWritesAreInputScriptsOfItsRuns) {
