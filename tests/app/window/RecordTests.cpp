@@ -1,5 +1,5 @@
 // A window run played by device events, recorded with --record and replayed headless from the
-// recording: the same run, to the Kg and the multiplier.
+// recording: the same run, to the outcome, the Kg and the multiplier.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -77,6 +77,7 @@ TEST_F(Record, AWindowRunRecordedAndReplayedHeadlessEndsTheSame) {
     window.scene = "scenes/test_finish.json";
     window.recordFile = recording;
     int frame = 0, endedAt = 0, kg = 0, multiplier = 0;
+    bool reachedFinish = false;  // the outcome: a success once the finish row was reached
     window.afterWindowFrame = [&](engine::Engine& engine) {
         ++frame;
         // Press in the upper middle to start, then drag left and right while held.
@@ -88,6 +89,7 @@ TEST_F(Record, AWindowRunRecordedAndReplayedHeadlessEndsTheSame) {
         if (jelly) {
             kg = jelly->Level();
             multiplier = jelly->Multiplier();
+            reachedFinish = jelly->IsLevelEnd();
             if (endedAt == 0 && jelly->IsFinished()) endedAt = frame;
         }
         if ((endedAt > 0 && frame == endedAt + 20) || frame == 4000) Push(SDL_QUIT, 0, 0, false);
@@ -115,7 +117,7 @@ TEST_F(Record, AWindowRunRecordedAndReplayedHeadlessEndsTheSame) {
     replay.scene = window.scene;
     replay.inputFile = recording;
     replay.watches = {"@ColDetect:ColDetect._level", "@ColDetect:ColDetect._multiplier",
-                      "@ColDetect:ColDetect._isFinished"};
+                      "@ColDetect:ColDetect._isFinished", "@ColDetect:ColDetect._isLevelEnd"};
     out = std::tmpfile();
     err = std::tmpfile();
     ASSERT_EQ(RunHost(replay, out, err), 0) << ReadAll(err);
@@ -125,6 +127,8 @@ TEST_F(Record, AWindowRunRecordedAndReplayedHeadlessEndsTheSame) {
     EXPECT_EQ(LastWatch(output, "@ColDetect:ColDetect._level"), std::to_string(kg));
     EXPECT_EQ(LastWatch(output, "@ColDetect:ColDetect._multiplier"), std::to_string(multiplier));
     EXPECT_EQ(LastWatch(output, "@ColDetect:ColDetect._isFinished"), "True");
+    EXPECT_TRUE(reachedFinish) << "the window run is a success";
+    EXPECT_EQ(LastWatch(output, "@ColDetect:ColDetect._isLevelEnd"), "True");
 }
 
 }  // namespace
