@@ -100,15 +100,15 @@ public:
         rayMask = layers ? (1u << layers->NameToLayer("Positive")) |
                                (1u << layers->NameToLayer("Negative"))
                          : 0xFFFFFFFFu;
-        // Nothing but the physics runs from here on: no game reaction changes the level.
-        for (engine::SceneObject* object : Engine().FindObjectsOfType<engine::SceneObject>())
-            for (const auto& component : object->Components())
-                if (!dynamic_cast<engine::Collider*>(component.get()) &&
-                    !dynamic_cast<engine::RigidBody*>(component.get()) &&
-                    !dynamic_cast<engine::SpringJoint*>(component.get()) &&
-                    !dynamic_cast<engine::Transform*>(component.get()) &&
-                    !dynamic_cast<engine::Spline*>(component.get()))
-                    component->SetEnabled(false);
+        // Nothing but the physics runs from here on: no game reaction changes the level (a
+        // grinder's catch would otherwise end the run and take the jelly's collider away).
+        for (engine::Component* component : Engine().FindObjectsOfType<engine::Component>(true))
+            if (!dynamic_cast<engine::Collider*>(component) &&
+                !dynamic_cast<engine::RigidBody*>(component) &&
+                !dynamic_cast<engine::SpringJoint*>(component) &&
+                !dynamic_cast<engine::Transform*>(component) &&
+                !dynamic_cast<engine::Spline*>(component))
+                component->SetEnabled(false);
         follower->SetFollow(false);
         counter = body->AddComponent<TriggerCounter>();
         hits.reserve(16);
