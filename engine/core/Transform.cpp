@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +14,16 @@
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
+
+namespace {
+
+/// The same bits, not merely equal: 0 and -0 (or two NaNs) give different results downstream.
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+}  // namespace
 
 namespace {
 
@@ -117,16 +128,20 @@ Transform& Transform::Root() {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (SameBits(_localPosition, p)) return MarkMoved();
     _localPosition = p;
     MarkChanged();
 }
 
 void Transform::SetLocalRotation(const glm::quat& r) {
-    _localRotation = glm::normalize(r);
+    const glm::quat normalized = glm::normalize(r);
+    if (SameBits(_localRotation, normalized)) return MarkMoved();
+    _localRotation = normalized;
     MarkChanged();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (SameBits(_localScale, s)) return MarkMoved();
     _localScale = s;
     MarkChanged();
 }
@@ -237,6 +252,14 @@ void Transform::MarkChanged() {
     _worldDirty = true;
     _matrixDirty = true;
     for (Transform* child : _children) child->MarkChanged();
+}
+
+void Transform::MarkMoved() {
+    // A set to the value already held (many components set their scale or place every frame):
+    // the cached world values stay right, but the move is still reported, so whoever polls
+    // HasChanged (the physics sync) sees what it saw before.
+    _hasChanged = true;
+    for (Transform* child : _children) child->MarkMoved();
 }
 
 void Transform::Reflect(TypeBuilder<Transform>& type) {

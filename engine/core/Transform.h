@@ -76,6 +76,7 @@ private:
     friend class Engine;
 
     void MarkChanged();
+    void MarkMoved();
     void DetachFromParent();
     /// Brings the cached world position, rotation and scale up to date (parents first).
     void UpdateWorld() const;

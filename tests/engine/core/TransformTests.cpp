@@ -60,6 +60,30 @@ TEST(Transform, ChangesMarkTheSubtree) {
     EXPECT_TRUE(child.HasChanged());
 }
 
+// Setting the value a transform already holds keeps its cached world values but still reports
+// the move, as a real change does; a later real change is seen below it.
+TEST(Transform, SettingTheSameValueReportsAMoveAndKeepsWorldValuesRight) {
+    Engine engine;
+    Transform& parent = engine.CreateObject("P").GetTransform();
+    Transform& child = engine.CreateObject("C", &parent).GetTransform();
+    parent.SetLocalPosition({1, 2, 3});
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(child.Position(), glm::vec3(3, 2, 3));
+    parent.ClearChanged();
+    child.ClearChanged();
+    parent.SetLocalScale({2, 2, 2});
+    parent.SetLocalPosition({1, 2, 3});
+    EXPECT_TRUE(parent.HasChanged());
+    EXPECT_TRUE(child.HasChanged());
+    EXPECT_EQ(child.Position(), glm::vec3(3, 2, 3));
+    parent.SetLocalScale({-0.0f, 1, 1});
+    parent.SetLocalScale({0.0f, 1, 1});  // equal to -0, other bits: a change
+    parent.SetLocalPosition({5, 2, 3});
+    EXPECT_EQ(child.Position(), glm::vec3(5, 2, 3));
+    EXPECT_EQ(child.LocalToWorld()[3], glm::vec4(5, 2, 3, 1));
+}
+
 TEST(Transform, ParentingUnderADescendantIsRefused) {
     Engine engine;
     Transform& parent = engine.CreateObject("P").GetTransform();
