@@ -2,30 +2,13 @@
 #include "engine/tween/Ease.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "engine/tween/EaseCurves.h"
 
 namespace engine {
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float HALF_PI = PI * 0.5f;
-constexpr float TWO_PI = PI * 2.0f;
-
-float OutBounce(float t) {
-    constexpr float N = 7.5625f;
-    constexpr float D = 2.75f;
-    if (t < 1.0f / D) return N * t * t;
-    if (t < 2.0f / D) {
-        t -= 1.5f / D;
-        return N * t * t + 0.75f;
-    }
-    if (t < 2.5f / D) {
-        t -= 2.25f / D;
-        return N * t * t + 0.9375f;
-    }
-    t -= 2.625f / D;
-    return N * t * t + 0.984375f;
-}
+using curves::TWO_PI;
 
 /// Shape of the Elastic curves: amplitude below 1 is raised to 1 (the curve would not reach the
 /// end otherwise), and the phase shift makes the oscillation start at the right place.
@@ -50,23 +33,6 @@ float OutElastic(float t, const ElasticShape& e) {
     return e.amplitude * std::exp2(-10.0f * t) * std::sin((t - e.shift) * TWO_PI / e.period) + 1.0f;
 }
 
-float InBack(float t, float s) {
-    return t * t * ((s + 1.0f) * t - s);
-}
-
-float OutBack(float t, float s) {
-    t -= 1.0f;
-    return t * t * ((s + 1.0f) * t + s) + 1.0f;
-}
-
-/// Mirrors an ease-in curve into ease-in-out: the first half plays `in` twice as fast, the
-/// second half plays it backwards.
-template <class In>
-float InOut(float t, In in) {
-    if (t < 0.5f) return in(2.0f * t) * 0.5f;
-    return 1.0f - in(2.0f - 2.0f * t) * 0.5f;
-}
-
 }  // namespace
 
 float DefaultEaseParameter(Ease ease) {
@@ -85,63 +51,55 @@ float DefaultEaseParameter(Ease ease) {
 }
 
 float EvaluateEase(Ease ease, float t, float overshootOrAmplitude, float period) {
+    using curves::Fixed;
     if (t <= 0.0f) return 0.0f;
     if (t >= 1.0f) return 1.0f;
     switch (ease) {
         case Ease::Linear:
-            return t;
+            return Fixed<Ease::Linear>(t);
         case Ease::InSine:
-            return 1.0f - std::cos(t * HALF_PI);
+            return Fixed<Ease::InSine>(t);
         case Ease::OutSine:
-            return std::sin(t * HALF_PI);
+            return Fixed<Ease::OutSine>(t);
         case Ease::InOutSine:
-            return -0.5f * (std::cos(PI * t) - 1.0f);
+            return Fixed<Ease::InOutSine>(t);
         case Ease::InQuad:
-            return t * t;
+            return Fixed<Ease::InQuad>(t);
         case Ease::Unset:
         case Ease::OutQuad:
-            return t * (2.0f - t);
+            return Fixed<Ease::OutQuad>(t);
         case Ease::InOutQuad:
-            return InOut(t, [](float x) { return x * x; });
+            return Fixed<Ease::InOutQuad>(t);
         case Ease::InCubic:
-            return t * t * t;
-        case Ease::OutCubic: {
-            const float u = 1.0f - t;
-            return 1.0f - u * u * u;
-        }
+            return Fixed<Ease::InCubic>(t);
+        case Ease::OutCubic:
+            return Fixed<Ease::OutCubic>(t);
         case Ease::InOutCubic:
-            return InOut(t, [](float x) { return x * x * x; });
+            return Fixed<Ease::InOutCubic>(t);
         case Ease::InQuart:
-            return t * t * t * t;
-        case Ease::OutQuart: {
-            const float u = 1.0f - t;
-            return 1.0f - u * u * u * u;
-        }
+            return Fixed<Ease::InQuart>(t);
+        case Ease::OutQuart:
+            return Fixed<Ease::OutQuart>(t);
         case Ease::InOutQuart:
-            return InOut(t, [](float x) { return x * x * x * x; });
+            return Fixed<Ease::InOutQuart>(t);
         case Ease::InQuint:
-            return t * t * t * t * t;
-        case Ease::OutQuint: {
-            const float u = 1.0f - t;
-            return 1.0f - u * u * u * u * u;
-        }
+            return Fixed<Ease::InQuint>(t);
+        case Ease::OutQuint:
+            return Fixed<Ease::OutQuint>(t);
         case Ease::InOutQuint:
-            return InOut(t, [](float x) { return x * x * x * x * x; });
+            return Fixed<Ease::InOutQuint>(t);
         case Ease::InExpo:
-            return std::exp2(10.0f * (t - 1.0f));
+            return Fixed<Ease::InExpo>(t);
         case Ease::OutExpo:
-            return 1.0f - std::exp2(-10.0f * t);
+            return Fixed<Ease::OutExpo>(t);
         case Ease::InOutExpo:
-            return InOut(t,
-                         [](float x) { return x <= 0.0f ? 0.0f : std::exp2(10.0f * (x - 1.0f)); });
+            return Fixed<Ease::InOutExpo>(t);
         case Ease::InCirc:
-            return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc: {
-            const float u = t - 1.0f;
-            return std::sqrt(1.0f - u * u);
-        }
+            return Fixed<Ease::InCirc>(t);
+        case Ease::OutCirc:
+            return Fixed<Ease::OutCirc>(t);
         case Ease::InOutCirc:
-            return InOut(t, [](float x) { return 1.0f - std::sqrt(1.0f - x * x); });
+            return Fixed<Ease::InOutCirc>(t);
         case Ease::InElastic:
             return InElastic(t, MakeElastic(overshootOrAmplitude, period, 0.3f));
         case Ease::OutElastic:
@@ -155,20 +113,20 @@ float EvaluateEase(Ease ease, float t, float overshootOrAmplitude, float period)
             return 0.5f * e.amplitude * std::exp2(-10.0f * u) * wave + 1.0f;
         }
         case Ease::InBack:
-            return InBack(t, overshootOrAmplitude);
+            return curves::InBack(t, overshootOrAmplitude);
         case Ease::OutBack:
-            return OutBack(t, overshootOrAmplitude);
+            return curves::OutBack(t, overshootOrAmplitude);
         case Ease::InOutBack: {
             // The in-out form overshoots by the same share as the one-sided forms.
             const float s = overshootOrAmplitude * 1.525f;
-            return InOut(t, [s](float x) { return InBack(x, s); });
+            return curves::InOut(t, [s](float x) { return curves::InBack(x, s); });
         }
         case Ease::InBounce:
-            return 1.0f - OutBounce(1.0f - t);
+            return Fixed<Ease::InBounce>(t);
         case Ease::OutBounce:
-            return OutBounce(t);
+            return Fixed<Ease::OutBounce>(t);
         case Ease::InOutBounce:
-            return InOut(t, [](float x) { return 1.0f - OutBounce(1.0f - x); });
+            return Fixed<Ease::InOutBounce>(t);
     }
     return t;
 }

@@ -1,9 +1,11 @@
 // Wobble engine — the tweening facility.
 //
-// Records live in blocks that never move, so a callback that makes new tweens while the pass
-// runs never invalidates the record being advanced. The pass walks one list of live top-level
-// entries (tweens and sequences mixed, in creation order); entries killed anywhere are only
-// marked, and the list is compacted and their records recycled after the pass.
+// Records live in blocks that never move (TweenPool.h), so a callback that makes new tweens
+// while the pass runs never invalidates the record being advanced. The pass walks one list of
+// live top-level entries (tweens and sequences mixed, in creation order, ActiveTweens.h): plain
+// tweens in runs from its columns, everything else through the general step below. Entries
+// killed anywhere are only marked, entries made during the pass wait in a list of their own,
+// and after the pass the list is compacted, the records recycled and the new entries appended.
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
@@ -17,153 +19,15 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectRegistry.h"
+#include "engine/tween/ActiveTweens.h"
+#include "engine/tween/TweenPool.h"
+#include "engine/tween/TweenRecords.h"
 
 namespace engine {
+
+using namespace tween_detail;
+
 namespace {
-
-constexpr std::uint32_t BLOCK_SIZE = 256;
-constexpr std::uint32_t SEQUENCE_BIT = 0x8000'0000u;
-constexpr std::size_t RESERVED_ITEMS_PER_SEQUENCE = 8;
-
-enum Flag : std::uint16_t {
-    ALIVE = 1u << 0,
-    PAUSED = 1u << 1,
-    STARTED = 1u << 2,  ///< delay over, start value read
-    NESTED = 1u << 3,   ///< driven by a sequence
-    REAL_TIME = 1u << 4,
-    RELATIVE = 1u << 5,
-    AT_END = 1u << 6,  ///< nested: reached the end of its span
-    HAS_TARGET = 1u << 7,
-    /// Needs more than the plain per-frame step: a rotation, or Incremental cycles.
-    SPECIAL_VALUE = 1u << 8,
-};
-
-enum CallbackKind : int { ON_START = 0, ON_UPDATE, ON_STEP_COMPLETE, ON_COMPLETE, CALLBACK_KINDS };
-
-enum Placement : int { APPEND = 0, JOIN, INSERT };
-
-std::uint32_t NextGeneration(std::uint32_t generation) {
-    return generation == UINT32_MAX ? 1u : generation + 1u;
-}
-
-/// What tweens and sequences share: identity, timing, loops, target. The fields every frame
-/// reads come first, so a tween's per-frame step touches two cache lines of its record.
-struct Common {
-    std::uint16_t flags = 0;
-    std::uint8_t callbackMask = 0;  ///< bit per CallbackKind that is set
-    LoopType loopType = LoopType::Restart;
-    float position = 0.0f;  ///< time into the current cycle
-    float duration = 0.0f;
-    int completedLoops = 0;
-    std::uint32_t generation = 1;
-    float delay = 0.0f;
-    float delayElapsed = 0.0f;
-    int loops = 1;
-    ObjectId target;
-
-    bool Alive() const { return (flags & ALIVE) != 0; }
-    bool Finite() const { return loops >= 0; }
-    int LoopCount() const { return loops > 0 ? loops : 1; }
-};
-
-struct alignas(64) TweenerRecord : Common {
-    float inverseDuration = 0.0f;
-    Ease ease = DEFAULT_EASE;
-    void (*write)(detail::AccessorStorage&,
-                  const glm::vec4&) = nullptr;  ///< ops->write, kept close
-    glm::vec4 start{0.0f};
-    glm::vec4 end{0.0f};
-    detail::AccessorStorage storage;
-    // Cold: read when a tween starts, ends or changes.
-    const detail::AccessorOps* ops = nullptr;  ///< null for a delayed call
-    float easeParameter = 0.0f;
-    float easePeriod = 0.0f;
-    std::uint32_t sequence = 0;  ///< owning sequence slot, when NESTED
-
-    /// Length of the part of a sequence's timeline this tween occupies.
-    float Span() const { return delay + duration * static_cast<float>(LoopCount()); }
-};
-
-enum class ItemKind : std::uint8_t { Tween, Callback, Interval };
-
-struct SequenceItem {
-    ItemKind kind;
-    float start;
-    float duration;
-    std::uint32_t tween;  ///< tweener slot, for ItemKind::Tween
-    TweenCallback callback;
-};
-
-struct SequenceRecord : Common {
-    float lastStart = 0.0f;           ///< where Join places the next item
-    bool cycleStartPending = true;    ///< items at the cycle's first instant are still due
-    std::vector<SequenceItem> items;  ///< sorted by start, stable
-};
-
-struct Callbacks {
-    std::array<TweenCallback, CALLBACK_KINDS> fn;
-};
-
-/// Slots in fixed blocks: growing adds a block, never moves a record.
-template <class Record>
-class Pool {
-public:
-    Record& At(std::uint32_t slot) {
-        return _blocks[slot / BLOCK_SIZE]->records[slot % BLOCK_SIZE];
-    }
-    const Record& At(std::uint32_t slot) const {
-        return _blocks[slot / BLOCK_SIZE]->records[slot % BLOCK_SIZE];
-    }
-    Callbacks& CallbacksOf(std::uint32_t slot) {
-        return _blocks[slot / BLOCK_SIZE]->callbacks[slot % BLOCK_SIZE];
-    }
-    std::uint32_t SlotCount() const {
-        return static_cast<std::uint32_t>(_blocks.size()) * BLOCK_SIZE;
-    }
-
-    void Reserve(std::uint32_t count) {
-        while (SlotCount() < count) Grow();
-    }
-
-    std::uint32_t Acquire() {
-        if (_free.empty()) Grow();
-        const std::uint32_t slot = _free.back();
-        _free.pop_back();
-        return slot;
-    }
-    void Release(std::uint32_t slot) { _free.push_back(slot); }
-
-    /// Valid id: the record with that generation, alive.
-    Record* Find(const TweenId& id) {
-        if (id.IsNull() || id.slot >= SlotCount()) return nullptr;
-        Record& record = At(id.slot);
-        return record.generation == id.generation && record.Alive() ? &record : nullptr;
-    }
-
-private:
-    struct Block {
-        std::array<Record, BLOCK_SIZE> records;
-        std::array<Callbacks, BLOCK_SIZE> callbacks;
-    };
-
-    void Grow() {
-        const std::uint32_t first = SlotCount();
-        _blocks.push_back(std::make_unique<Block>());
-        _free.reserve(_free.size() + BLOCK_SIZE);
-        // Lowest slot on top, so records are handed out in address order.
-        for (std::uint32_t i = BLOCK_SIZE; i-- > 0;) _free.push_back(first + i);
-        OnGrow(first);
-    }
-    void OnGrow(std::uint32_t first) {
-        if constexpr (std::is_same_v<Record, SequenceRecord>) {
-            for (std::uint32_t i = 0; i < BLOCK_SIZE; ++i)
-                At(first + i).items.reserve(RESERVED_ITEMS_PER_SEQUENCE);
-        }
-    }
-
-    std::vector<std::unique_ptr<Block>> _blocks;
-    std::vector<std::uint32_t> _free;
-};
 
 glm::quat ToQuat(const glm::vec4& v) {
     return glm::quat(v.w, v.x, v.y, v.z);
@@ -182,10 +46,14 @@ struct TweenSystem::Pools {
     Pool<TweenerRecord> tweeners;
     Pool<SequenceRecord> sequences;
     /// Live top-level entries in creation order: a tweener slot, or a sequence slot | SEQUENCE_BIT.
-    std::vector<std::uint32_t> active;
+    ActiveTweens active;
+    /// Top-level entries made while the pass runs: they first move in the next frame, and the
+    /// list's columns must not grow under the run being stepped.
+    std::vector<std::uint32_t> pending;
     std::vector<TweenId> killScratch;  ///< reused by Kill(target)
     bool advancing = false;
-    /// Something ended since the last compaction; most frames nothing does and the list stays.
+    /// Something ended or left the list since the last compaction; most frames nothing does and
+    /// the list stays.
     bool anyEnded = false;
     /// The callback being run, so replacing it from inside itself is caught.
     const TweenCallback* runningCallback = nullptr;
@@ -203,7 +71,24 @@ struct TweenSystem::Pools {
         runningCallback = outer;
     }
 
+    /// The record holds the tween's whole state again; call before anything changes it.
+    void TakeOutOfColumns(TweenerRecord& record) {
+        if (!(record.flags & IN_COLUMNS)) return;
+        record.position = active.Demote(record.activeIndex);
+        record.flags = static_cast<std::uint16_t>(record.flags & ~IN_COLUMNS);
+    }
+
+    /// After a general step: the tween at `i` goes back to the columns when it can.
+    void TryIntoColumns(std::size_t i, std::uint32_t slot) {
+        if (active.Entry(i) != slot) return;
+        TweenerRecord& r = tweeners.At(slot);
+        if (!active.Promote(i, r)) return;
+        r.flags |= IN_COLUMNS;
+        r.activeIndex = static_cast<std::uint32_t>(i);
+    }
+
     void MarkDead(TweenerRecord& record) {
+        TakeOutOfColumns(record);
         record.flags = static_cast<std::uint16_t>(record.flags & ~ALIVE);
         record.generation = NextGeneration(record.generation);
         anyEnded = true;
@@ -247,7 +132,7 @@ struct TweenSystem::Pools {
         const float eased = r.ease == Ease::Linear
                                 ? std::clamp(t, 0.0f, 1.0f)
                                 : EvaluateEase(r.ease, t, r.easeParameter, r.easePeriod);
-        r.write(r.storage, ValueAt(r, cycle, eased));
+        r.write(*r.storage, ValueAt(r, cycle, eased));
     }
 
     /// The step of almost every tween in almost every frame: playing, no target to check, and
@@ -265,7 +150,7 @@ struct TweenSystem::Pools {
             if (r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0) t = 1.0f - t;
             const float eased = EaseInside(r, t);
             const glm::vec4 value = eased == 1.0f ? r.end : r.start + (r.end - r.start) * eased;
-            r.write(r.storage, value);
+            r.write(*r.storage, value);
         }
         Fire(tweeners, slot, r, ON_UPDATE);
         return true;
@@ -295,7 +180,7 @@ struct TweenSystem::Pools {
     bool Startup(std::uint32_t slot, TweenerRecord& r, bool fire) {
         r.flags |= STARTED;
         if (r.ops) {
-            const glm::vec4 current = r.ops->read(r.storage);
+            const glm::vec4 current = r.ops->read(*r.storage);
             if (r.flags & RELATIVE) {
                 r.end =
                     r.ops->isRotation ? FromQuat(ToQuat(current) * ToQuat(r.end)) : current + r.end;
@@ -567,7 +452,7 @@ struct TweenSystem::Pools {
 
     void RecycleTweener(std::uint32_t slot) {
         TweenerRecord& r = tweeners.At(slot);
-        if (r.ops) r.ops->destroy(r.storage);
+        if (r.ops) r.ops->destroy(*r.storage);
         r.ops = nullptr;
         r.write = nullptr;
         for (TweenCallback& callback : tweeners.CallbacksOf(slot).fn) callback = nullptr;
@@ -591,23 +476,42 @@ struct TweenSystem::Pools {
         sequences.Release(slot);
     }
 
+    /// After a pass: the entries made during it join the list, and ended ones leave it.
+    void FinishPass() {
+        for (const std::uint32_t entry : pending) active.Push(entry);
+        pending.clear();
+        Compact();
+    }
+
     void Compact() {
         if (!anyEnded) return;
         anyEnded = false;
         std::size_t kept = 0;
-        for (const std::uint32_t entry : active) {
+        const std::size_t count = active.Size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t entry = active.Entry(i);
+            if (entry == REMOVED_ENTRY) continue;
             const bool isSequence = (entry & SEQUENCE_BIT) != 0;
             const std::uint32_t slot = entry & ~SEQUENCE_BIT;
-            const bool alive = isSequence ? sequences.At(slot).Alive() : tweeners.At(slot).Alive();
-            if (alive) {
-                active[kept++] = entry;
-            } else if (isSequence) {
-                RecycleSequence(slot);
-            } else {
-                RecycleTweener(slot);
+            // A tween in the columns is alive: ending takes it out first.
+            const bool alive = active.InColumns(i) || (isSequence ? sequences.At(slot).Alive()
+                                                                  : tweeners.At(slot).Alive());
+            if (!alive) {
+                if (isSequence) {
+                    RecycleSequence(slot);
+                } else {
+                    RecycleTweener(slot);
+                }
+                continue;
             }
+            if (kept != i) {
+                active.Move(i, kept);
+                if (active.InColumns(kept))
+                    tweeners.At(slot).activeIndex = static_cast<std::uint32_t>(kept);
+            }
+            ++kept;
         }
-        active.resize(kept);
+        active.Truncate(kept);
     }
 
     // --- lookup ---------------------------------------------------------------------------
@@ -622,16 +526,42 @@ struct TweenSystem::Pools {
     /// the caller acts on them).
     template <class Visit>
     void ForEachTopLevel(Visit&& visit) {
-        const std::size_t count = active.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t entry = active[i];
-            const bool isSequence = (entry & SEQUENCE_BIT) != 0;
-            const std::uint32_t slot = entry & ~SEQUENCE_BIT;
-            Common& record = isSequence ? static_cast<Common&>(sequences.At(slot))
-                                        : static_cast<Common&>(tweeners.At(slot));
-            if (!record.Alive()) continue;
-            visit(TweenId{slot, record.generation, isSequence}, record);
+        const std::size_t count = active.Size();
+        for (std::size_t i = 0; i < count; ++i) VisitEntry(active.Entry(i), visit);
+        const std::size_t made = pending.size();
+        for (std::size_t i = 0; i < made; ++i) VisitEntry(pending[i], visit);
+    }
+
+    template <class Visit>
+    void VisitEntry(std::uint32_t entry, Visit& visit) {
+        if (entry == REMOVED_ENTRY) return;
+        const bool isSequence = (entry & SEQUENCE_BIT) != 0;
+        const std::uint32_t slot = entry & ~SEQUENCE_BIT;
+        Common& record = isSequence ? static_cast<Common&>(sequences.At(slot))
+                                    : static_cast<Common&>(tweeners.At(slot));
+        if (!record.Alive()) return;
+        visit(TweenId{slot, record.generation, isSequence}, record);
+    }
+
+    /// Where the entries of new tweens and sequences go.
+    void AddEntry(std::uint32_t entry) {
+        if (advancing) {
+            pending.push_back(entry);
+        } else {
+            active.Push(entry);
         }
+    }
+
+    /// A tweener about to change through its handle: valid, and out of the columns.
+    TweenerRecord* FindTweenerToChange(const TweenId& id) {
+        if (id.sequence) return nullptr;
+        TweenerRecord* r = tweeners.Find(id);
+        if (r) TakeOutOfColumns(*r);
+        return r;
+    }
+    Common* FindToChange(const TweenId& id) {
+        if (id.sequence) return sequences.Find(id);
+        return FindTweenerToChange(id);
     }
 };
 
@@ -650,7 +580,8 @@ void TweenSystem::SetCapacity(int tweeners, int sequences) {
     const auto sequenceSlots = static_cast<std::uint32_t>(std::max(sequences, 0));
     _pools->tweeners.Reserve(tweenerSlots);
     _pools->sequences.Reserve(sequenceSlots);
-    _pools->active.reserve(tweenerSlots + sequenceSlots);
+    _pools->active.Reserve(tweenerSlots + sequenceSlots);
+    _pools->pending.reserve(tweenerSlots + sequenceSlots);
     _pools->killScratch.reserve(tweenerSlots + sequenceSlots);
 }
 
@@ -671,8 +602,8 @@ TweenSystem::NewTweener TweenSystem::CreateTweener(const glm::vec4& end, float d
     r.end = end;
     r.ops = nullptr;
     r.write = nullptr;
-    p.active.push_back(slot);
-    return {TweenId{slot, generation, false}, &r.storage};
+    p.AddEntry(slot);
+    return {TweenId{slot, generation, false}, r.storage};
 }
 
 Tween TweenSystem::FinishTweener(TweenId id, const detail::AccessorOps* ops) {
@@ -702,7 +633,7 @@ Sequence TweenSystem::CreateSequence() {
     s.lastStart = 0.0f;
     s.cycleStartPending = true;
     s.items.clear();
-    p.active.push_back(slot | SEQUENCE_BIT);
+    p.AddEntry(slot | SEQUENCE_BIT);
     return Sequence(this, TweenId{slot, generation, true});
 }
 
@@ -711,20 +642,30 @@ void TweenSystem::Advance(float scaledDelta, float realDelta) {
     WOBBLE_ASSERT(!p.advancing, "TweenSystem::Advance called from a tween callback");
     p.advancing = true;
     p.registry = &ObjectRegistry::Instance();
-    // Entries added by callbacks during the pass wait for the next frame.
-    const std::size_t count = p.active.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t entry = p.active[i];
-        if (entry & SEQUENCE_BIT) {
-            p.AdvanceSequence(entry & ~SEQUENCE_BIT, scaledDelta, realDelta);
-            continue;
+    const std::size_t count = p.active.Size();
+    std::size_t i = 0;
+    while (i < count) {
+        if (p.active.InColumns(i)) {
+            const ActiveTweens::RunEnd run =
+                p.active.StepRun(i, count, scaledDelta, realDelta, *p.registry);
+            i = run.index;
+            if (!run.general) continue;
+            p.TakeOutOfColumns(p.tweeners.At(p.active.Entry(i)));
         }
-        TweenerRecord& r = p.tweeners.At(entry);
-        if (!p.TryPlainStep(r, entry, scaledDelta, realDelta))
-            p.AdvanceTweener(entry, scaledDelta, realDelta);
+        const std::uint32_t entry = p.active.Entry(i);
+        if (entry == REMOVED_ENTRY) {
+        } else if (entry & SEQUENCE_BIT) {
+            p.AdvanceSequence(entry & ~SEQUENCE_BIT, scaledDelta, realDelta);
+        } else {
+            TweenerRecord& r = p.tweeners.At(entry);
+            if (!p.TryPlainStep(r, entry, scaledDelta, realDelta))
+                p.AdvanceTweener(entry, scaledDelta, realDelta);
+            p.TryIntoColumns(i, entry);
+        }
+        ++i;
     }
     p.advancing = false;
-    p.Compact();
+    p.FinishPass();
 }
 
 void TweenSystem::OnAnimationPhase(Engine&, float scaledDelta, float realDelta) {
@@ -758,8 +699,9 @@ int TweenSystem::KillAll(bool complete) {
 int TweenSystem::Pause(const Ref<Object>& target) {
     int count = 0;
     const ObjectId id = target.Id();
-    _pools->ForEachTopLevel([&](TweenId, Common& record) {
+    _pools->ForEachTopLevel([&](TweenId tween, Common& record) {
         if (id.IsNull() || record.target != id) return;
+        if (!tween.sequence) _pools->TakeOutOfColumns(static_cast<TweenerRecord&>(record));
         record.flags |= PAUSED;
         ++count;
     });
@@ -800,21 +742,21 @@ void TweenSystem::SetDelay(TweenId id, float seconds) {
 }
 
 void TweenSystem::SetLoops(TweenId id, int loops, LoopType type) {
-    Common* record = _pools->Find(id);
+    Common* record = _pools->FindToChange(id);
     if (!record || (record->flags & NESTED)) return;
     record->loops = loops < 0 ? INFINITE_LOOPS : std::max(loops, 1);
     record->loopType = type;
 }
 
 void TweenSystem::SetRealTime(TweenId id, bool realTime) {
-    Common* record = _pools->Find(id);
+    Common* record = _pools->FindToChange(id);
     if (!record) return;
     record->flags = realTime ? static_cast<std::uint16_t>(record->flags | REAL_TIME)
                              : static_cast<std::uint16_t>(record->flags & ~REAL_TIME);
 }
 
 void TweenSystem::SetTarget(TweenId id, const Ref<Object>& target) {
-    Common* record = _pools->Find(id);
+    Common* record = _pools->FindToChange(id);
     if (!record) return;
     record->target = target.Id();
     record->flags = target.Id().IsNull() ? static_cast<std::uint16_t>(record->flags & ~HAS_TARGET)
@@ -823,7 +765,7 @@ void TweenSystem::SetTarget(TweenId id, const Ref<Object>& target) {
 
 void TweenSystem::SetCallback(TweenId id, int which, TweenCallback callback) {
     Pools& p = *_pools;
-    Common* record = p.Find(id);
+    Common* record = p.FindToChange(id);
     if (!record) return;
     Callbacks& callbacks =
         id.sequence ? p.sequences.CallbacksOf(id.slot) : p.tweeners.CallbacksOf(id.slot);
@@ -847,7 +789,7 @@ void TweenSystem::KillOne(TweenId id, bool complete) {
         }
         return;
     }
-    TweenerRecord* r = p.tweeners.Find(id);
+    TweenerRecord* r = p.FindTweenerToChange(id);
     if (!r || (r->flags & NESTED)) return;
     if (complete) {
         p.CompleteTweener(id.slot, *r);
@@ -857,7 +799,7 @@ void TweenSystem::KillOne(TweenId id, bool complete) {
 }
 
 void TweenSystem::SetPaused(TweenId id, bool paused) {
-    Common* record = _pools->Find(id);
+    Common* record = _pools->FindToChange(id);
     if (!record || (record->flags & NESTED)) return;
     record->flags = paused ? static_cast<std::uint16_t>(record->flags | PAUSED)
                            : static_cast<std::uint16_t>(record->flags & ~PAUSED);
@@ -884,8 +826,7 @@ int TweenSystem::CompletedLoops(TweenId id) const {
 }
 
 void TweenSystem::SetEase(TweenId id, Ease ease, float parameter, float period) {
-    if (id.sequence) return;
-    TweenerRecord* r = _pools->tweeners.Find(id);
+    TweenerRecord* r = _pools->FindTweenerToChange(id);
     if (!r) return;
     r->ease = ease == Ease::Unset ? DEFAULT_EASE : ease;
     r->easeParameter = std::isnan(parameter) ? DefaultEaseParameter(r->ease) : parameter;
@@ -936,9 +877,19 @@ void TweenSystem::AddToSequence(TweenId sequence, int placement, float at, Tween
     if (r->flags & (NESTED | STARTED)) return;
     r->flags |= NESTED;
     r->sequence = sequence.slot;
-    // Out of the top-level list; it was made moments ago, so it is near the end.
-    const auto entry = std::find(p.active.rbegin(), p.active.rend(), tween.slot);
-    if (entry != p.active.rend()) p.active.erase(std::next(entry).base());
+    // Out of the top-level list; it was made moments ago, so it is near the end. An entry of
+    // the list proper is only marked, so a pass that is walking the list skips no other.
+    const auto made = std::find(p.pending.rbegin(), p.pending.rend(), tween.slot);
+    if (made != p.pending.rend()) {
+        p.pending.erase(std::next(made).base());
+    } else {
+        for (std::size_t i = p.active.Size(); i-- > 0;) {
+            if (p.active.Entry(i) != tween.slot) continue;
+            p.active.Remove(i);
+            p.anyEnded = true;
+            break;
+        }
+    }
     PlaceItem(*s, SequenceItem{ItemKind::Tween, 0.0f, r->Span(), tween.slot, nullptr}, placement,
               at);
 }

@@ -1,0 +1,211 @@
+// Plain tweens (playing, inside their cycle, no per-frame callback) are stepped in runs from the
+// system's columns: the same values as the step of a tween with callbacks, creation order kept
+// across runs, and setters that change other tweens of their run seen at once.
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/vec3.hpp>
+
+#include "TweenTestSupport.h"
+
+namespace engine {
+namespace {
+
+using engine::testing::DisposableTarget;
+using engine::testing::TweenTest;
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// --- same values as the general step ---------------------------------------------------------
+
+struct CurveCase {
+    Ease ease;
+    LoopType loops;
+};
+
+void PrintTo(const CurveCase& c, std::ostream* os) {
+    *os << EnumName(c.ease) << (c.loops == LoopType::Yoyo ? " yoyo" : "");
+}
+
+class EveryCurveStepsAlike : public TweenTest, public ::testing::WithParamInterface<CurveCase> {};
+
+// A tween with an update callback never leaves the general step; one without one runs from the
+// columns. Frame lengths that do not divide the cycle put values right before its end, where
+// the curve rounds to 1; both must write the same float every frame, back legs included.
+TEST_P(EveryCurveStepsAlike, AsATweenWithAnUpdateCallback) {
+    const CurveCase& c = GetParam();
+    float plain = 0.3f;
+    float general = 0.3f;
+    glm::vec3 plainVector{0.3f, -2.0f, 7.0f};
+    glm::vec3 generalVector = plainVector;
+    auto make = [&](float& v) {
+        return tweens.To([&v] { return v; }, [&v](float x) { v = x; }, 1.7f, 0.7f);
+    };
+    auto makeVector = [&](glm::vec3& v) {
+        return tweens.To([&v] { return v; }, [&v](glm::vec3 x) { v = x; },
+                         glm::vec3(1.7f, 5.0f, -3.0f), 0.7f);
+    };
+    make(plain).SetEase(c.ease).SetLoops(4, c.loops);
+    make(general).SetEase(c.ease).SetLoops(4, c.loops).OnUpdate([] {});
+    makeVector(plainVector).SetEase(c.ease).SetLoops(4, c.loops);
+    makeVector(generalVector).SetEase(c.ease).SetLoops(4, c.loops).OnUpdate([] {});
+    for (int frame = 0; frame < 200; ++frame) {
+        Frame(0.0173f);
+        ASSERT_TRUE(SameBits(plain, general)) << "frame " << frame;
+        for (int axis = 0; axis < 3; ++axis)
+            ASSERT_TRUE(SameBits(plainVector[axis], generalVector[axis])) << "frame " << frame;
+    }
+    EXPECT_EQ(plain, c.loops == LoopType::Yoyo ? 0.3f : 1.7f);  // ended on an even cycle
+}
+
+std::vector<CurveCase> FixedCurves() {
+    std::vector<CurveCase> cases;
+    for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
+        const auto ease = static_cast<Ease>(e);
+        if (ease >= Ease::InElastic && ease <= Ease::InOutBack) continue;  // shape parameters
+        cases.push_back({ease, LoopType::Restart});
+        cases.push_back({ease, LoopType::Yoyo});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryCurveStepsAlike, ::testing::ValuesIn(FixedCurves()));
+
+// --- order and changes made by setters ---------------------------------------------------------
+
+class PlainStepTest : public TweenTest {
+protected:
+    /// A linear 0 -> 10 tween of `v` over 1 s whose setter also runs `once`, when set, and
+    /// clears it.
+    Tween Tracked(float& v, std::function<void()>* once = nullptr, Ease ease = Ease::Linear) {
+        return tweens
+            .To([&v] { return v; },
+                [&v, once](float x) {
+                    v = x;
+                    if (once && *once) std::exchange(*once, nullptr)();
+                },
+                10.0f, 1.0f)
+            .SetEase(ease);
+    }
+};
+
+TEST_F(PlainStepTest, TweensOfOneValueWithDifferentCurvesMoveInCreationOrder) {
+    // Runs split by curve; the last one made still writes last, as in the general step.
+    std::vector<std::string> order;
+    float shared = 0.0f;
+    auto make = [&](const char* name, Ease ease, float end) {
+        tweens
+            .To([&] { return shared; },
+                [&, name](float x) {
+                    shared = x;
+                    order.push_back(name);
+                },
+                end, 1.0f)
+            .SetEase(ease);
+    };
+    make("a", Ease::Linear, 4.0f);
+    make("b", Ease::OutQuad, 8.0f);
+    make("c", Ease::Linear, 2.0f);
+    Frame();  // the start (general step)
+    order.clear();
+    Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+    // c's value at 0.5, from where b had left the value when c started: 4.0625 -> 2.
+    EXPECT_FLOAT_EQ(shared, 3.03125f);
+}
+
+TEST_F(PlainStepTest, ASetterThatKillsOrPausesALaterTweenOfItsRunStopsItAtOnce) {
+    float first = 0.0f;
+    float killed = 0.0f;
+    float paused = 0.0f;
+    std::function<void()> action;
+    Tracked(first, &action);
+    const Tween toKill = Tracked(killed);
+    const Tween toPause = Tracked(paused);
+    Frame();
+    action = [&] {
+        toKill.Kill();
+        toPause.Pause();
+    };
+    Frame();
+    EXPECT_FLOAT_EQ(first, 5.0f);
+    EXPECT_FLOAT_EQ(killed, 2.5f) << "killed before its turn: it does not move";
+    EXPECT_FLOAT_EQ(paused, 2.5f);
+    toPause.Play();
+    Frame();
+    EXPECT_FLOAT_EQ(paused, 5.0f) << "resumes from where it was paused";
+    EXPECT_FLOAT_EQ(killed, 2.5f);
+}
+
+TEST_F(PlainStepTest, ASetterThatPausesItsOwnTweenKeepsTheStepItWasGiven) {
+    float v = 0.0f;
+    std::function<void()> action;
+    Tween self = Tracked(v, &action);
+    Frame();
+    action = [&] { self.Pause(); };
+    Frame();
+    EXPECT_FLOAT_EQ(v, 5.0f);
+    self.Play();
+    Frame();
+    EXPECT_FLOAT_EQ(v, 7.5f);
+}
+
+TEST_F(PlainStepTest, ASetterThatChangesALaterTweensCurveMovesItOnTheNewOne) {
+    float first = 0.0f;
+    float later = 0.0f;
+    std::function<void()> action;
+    Tracked(first, &action);
+    const Tween changed = Tracked(later);
+    Frame();
+    action = [&] { changed.SetEase(Ease::InQuad); };
+    Frame();
+    EXPECT_FLOAT_EQ(later, 2.5f);  // InQuad at 0.5
+}
+
+TEST_F(PlainStepTest, ATargetDestroyedByAnEarlierSetterIsNeverTouched) {
+    auto target = std::make_unique<DisposableTarget>();
+    const Ref<Object> ref(*target);
+    float first = 0.0f;
+    float guarded = 0.0f;
+    std::function<void()> action;
+    Tracked(first, &action).SetTarget(ref);
+    const Tween later = Tracked(guarded).SetTarget(ref);  // the same run: the same kind
+    Frame();
+    action = [&] { target->Destroy(); };
+    Frame();
+    EXPECT_FLOAT_EQ(guarded, 2.5f) << "its setter did not run";
+    EXPECT_FALSE(later.IsActive());
+    target.reset();
+}
+
+TEST_F(PlainStepTest, TweensMadeAndSequencedInsideAPassJoinTheListAfterIt) {
+    float v = 0.0f;
+    float made = 0.0f;
+    std::function<void()> action;
+    Tracked(v, &action);
+    Frame();
+    Sequence sequence;
+    action = [&] {
+        sequence = tweens.CreateSequence().Append(
+            tweens.To([&] { return made; }, [&](float x) { made = x; }, 4.0f, 1.0f)
+                .SetEase(Ease::Linear));
+        // Queries inside the pass see what it made.
+        EXPECT_EQ(tweens.ActiveCount(), 2);
+    };
+    Frame();
+    EXPECT_EQ(made, 0.0f) << "made during the pass: first moves in the next frame";
+    Frame();
+    EXPECT_FLOAT_EQ(made, 1.0f);
+    EXPECT_TRUE(sequence.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 2);
+}
+
+}  // namespace
+}  // namespace engine
