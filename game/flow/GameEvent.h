@@ -137,7 +137,7 @@ public:
                 next->handlers.insert(next->handlers.end(),
                                       items.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                       items.end());
-                return next;
+                return next->Sealed();
             }
             return current;
         });
@@ -177,8 +177,21 @@ private:
         }
     };
 
+    static constexpr std::size_t COPIED_HANDLERS = 2;
+
     struct List final : bus_detail::RetiredList {
         std::vector<Handler> handlers;
+        /// The first handlers again, inside the list itself, and how many there are: what the
+        /// home thread's dispatch of a short list reads (see Publish).
+        std::size_t count = 0;
+        std::array<Handler, COPIED_HANDLERS> first{};
+
+        /// Call once the handlers are final, before the list is installed.
+        List* Sealed() {
+            count = handlers.size();
+            for (std::size_t i = 0; i < COPIED_HANDLERS && i < count; ++i) first[i] = handlers[i];
+            return this;
+        }
     };
 
     template <class T>
@@ -217,7 +230,7 @@ private:
                 next->handlers = current->handlers;
             }
             next->handlers.push_back(handler);
-            return next;
+            return next->Sealed();
         });
     }
 
@@ -239,7 +252,65 @@ private:
         }
     }
 
+    /// Game events mostly have one or two handlers, and are published on the home thread.
+    /// There a dispatch of so short a list takes what it needs out of the list before it calls
+    /// the handler that could replace it (the home thread would then free it at once), and
+    /// reads it no more after: so it counts no read and walks no vector, and costs little more
+    /// than the calls. The method bits of the first handler are passed from the list itself:
+    /// thunks read them before they call the subscriber. Anything else reads under a
+    /// ReadScope, which keeps the snapshot alive to the end.
     void Publish(Args... args) const {
+        if (bus_detail::threadRole == bus_detail::ThreadRole::Home) {
+            const List* list = _list.load(std::memory_order_seq_cst);
+            if (!list) return;
+            if (list->count == 1) {
+                PublishOne(list->first[0], args...);
+                return;
+            }
+            if (list->count == 2) {
+                const Handler second = list->first[1];
+                PublishTwo(list->first[0], second, args...);
+                return;
+            }
+        }
+        PublishUnderScope(args...);
+    }
+
+    void PublishOne(const Handler& only, Args... args) const {
+        const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();
+        engine::Object* subscriber = registry.Resolve(only.subscriber);
+        if (subscriber) only.thunk(*subscriber, only.method, args...);
+        AfterCopiedDispatch(subscriber != nullptr);
+    }
+
+    void PublishTwo(const Handler& first, const Handler& second, Args... args) const {
+        const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();
+        bool allAlive = true;
+        if (engine::Object* subscriber = registry.Resolve(first.subscriber)) {
+            first.thunk(*subscriber, first.method, args...);
+        } else {
+            allAlive = false;
+        }
+        if (engine::Object* subscriber = registry.Resolve(second.subscriber)) {
+            second.thunk(*subscriber, second.method, args...);
+        } else {
+            allAlive = false;
+        }
+        AfterCopiedDispatch(allAlive);
+    }
+
+    void AfterCopiedDispatch(bool allAlive) const {
+        if (!allAlive) {
+            const_cast<GameEvent*>(this)->DropDeadSubscribers();
+        } else if (bus_detail::retired.load(std::memory_order_relaxed) &&
+                   bus_detail::homeReads == 0) {
+            // Lists replaced by other threads, freed as the end of a counted read would.
+            bus_detail::FreeUnreachable();
+        }
+    }
+
+    // Out of line, so the copied dispatch above inlines into the publishers small.
+    [[gnu::noinline]] void PublishUnderScope(Args... args) const {
         bus_detail::ReadScope scope;
         const List* list = _list.load(std::memory_order_seq_cst);
         if (!list) return;
@@ -256,7 +327,7 @@ private:
         if (sawDead) const_cast<GameEvent*>(this)->DropDeadSubscribers();
     }
 
-    void DropDeadSubscribers() {
+    [[gnu::noinline]] void DropDeadSubscribers() {
         Edit([](const List* current) -> const List* {
             if (!current) return current;
             const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();
@@ -271,7 +342,7 @@ private:
                 delete next;
                 return nullptr;
             }
-            return next;
+            return next->Sealed();
         });
     }
 

@@ -19,9 +19,8 @@ std::string ArgumentText(const T& value) {
     return engine::ToText(value);
 }
 
-// "OnCameraShake(0.5, 20)": the event and its arguments in their default text forms.
 template <class... Args>
-void TracePublication(std::string_view event, const Args&... args) {
+void TraceLine(std::string_view event, const Args&... args) {
     engine::Trace::Emit(engine::TraceChannel::Bus, [&] {
         std::string text(event);
         text += '(';
@@ -34,64 +33,37 @@ void TracePublication(std::string_view event, const Args&... args) {
 
 }  // namespace
 
+void GameEvents::TracePublished(std::string_view event) {
+    TraceLine(event);
+}
+void GameEvents::TracePublished(std::string_view event, int value) {
+    TraceLine(event, value);
+}
+void GameEvents::TracePublished(std::string_view event, bool value) {
+    TraceLine(event, value);
+}
+void GameEvents::TracePublished(std::string_view event, Sounds value) {
+    TraceLine(event, value);
+}
+void GameEvents::TracePublished(std::string_view event, float first, float second) {
+    TraceLine(event, first, second);
+}
+
 void GameEvents::InvokeGameStart() {
     engine::Log::Info("GameEvents: InvokeGameStart called");
-    TracePublication("OnGameStart");
-    OnGameStart.Publish();
-}
-
-void GameEvents::InvokeGameOver() {
-    TracePublication("OnGameOver");
-    OnGameOver.Publish();
-}
-
-void GameEvents::InvokeLevelSuccess() {
-    TracePublication("OnLevelSuccess");
-    OnLevelSuccess.Publish();
+    Publish(OnGameStart, "OnGameStart");
 }
 
 void GameEvents::InvokeLevelLoaded(int levelIndex) {
     engine::Log::Info(
         engine::Format("GameEvents: InvokeLevelLoaded called with levelIndex: {0}", levelIndex));
-    TracePublication("OnLevelLoaded", levelIndex);
-    OnLevelLoaded.Publish(levelIndex);
-}
-
-void GameEvents::InvokeCollectDiamond() {
-    TracePublication("OnCollectDiamond");
-    OnCollectDiamond.Publish();
-}
-
-void GameEvents::InvokeNextLevelClicked() {
-    TracePublication("OnNextLevelClicked");
-    OnNextLevelClicked.Publish();
-}
-
-void GameEvents::InvokeRestartLevelClicked() {
-    TracePublication("OnRestartLevelClicked");
-    OnRestartLevelClicked.Publish();
+    Publish(OnLevelLoaded, "OnLevelLoaded", levelIndex);
 }
 
 void GameEvents::InvokeSettingsPanelToggled(bool isOpen) {
     engine::Log::Info(
         engine::Format("GameEvents: InvokeSettingsPanelToggled called with isOpen: {0}", isOpen));
-    TracePublication("OnSettingsPanelToggled", isOpen);
-    OnSettingsPanelToggled.Publish(isOpen);
-}
-
-void GameEvents::InvokePlaySounds(Sounds sound) {
-    TracePublication("OnPlaySounds", sound);
-    OnPlaySounds.Publish(sound);
-}
-
-void GameEvents::InvokeCameraShake(float intensity, float frequency) {
-    TracePublication("OnCameraShake", intensity, frequency);
-    OnCameraShake.Publish(intensity, frequency);
-}
-
-void GameEvents::InvokeCameraShakeStop() {
-    TracePublication("OnCameraShakeStop");
-    OnCameraShakeStop.Publish();
+    Publish(OnSettingsPanelToggled, "OnSettingsPanelToggled", isOpen);
 }
 
 void GameEvents::Reset() {

@@ -358,3 +358,77 @@ TEST_F(GameEventsTest, ConcurrentWritersLoseNoChangeWhileOthersPublish) {
 
 }  // namespace
 }  // namespace tz::vesk::game
+
+namespace tz::vesk::game {
+namespace {
+
+// Lists of one or two handlers are dispatched from a copy on the main thread; the rules are the
+// same as for longer lists.
+class ShortListTest : public GameEventsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShortListTest, ADeadSubscriberIsSkippedAndDropped) {
+    const int handlers = GetParam();
+    auto dead = Make("dead");
+    auto live = Make("live");
+    GameEvents::OnCollectDiamond.Add(*dead, &Listener::Ping);
+    if (handlers == 2) GameEvents::OnCollectDiamond.Add(*live, &Listener::Ping);
+    dead.reset();
+
+    GameEvents::InvokeCollectDiamond();
+    if (handlers == 2) {
+        EXPECT_THAT(journal, ElementsAre("live.ping"));
+    } else {
+        EXPECT_THAT(journal, IsEmpty());
+    }
+    EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), static_cast<std::size_t>(handlers - 1));
+}
+
+TEST_P(ShortListTest, AHandlerThatEmptiesTheListWhileItRunsFinishesTheDispatch) {
+    // The list is replaced and freed under the running dispatch (ASan watches): the handler
+    // that is not reached yet still runs, from the copy.
+    const int handlers = GetParam();
+    auto a = Make("a");
+    auto b = Make("b");
+    GameEvents::OnNextLevelClicked.Add(*a, &Listener::PingAndThen);  // operation chosen at run time
+    if (handlers == 2) GameEvents::OnNextLevelClicked.Add<&Listener::Ping>(*b);
+    Listener* pa = a.get();
+    Listener* pb = b.get();
+    a->_onPing = [pa, pb] {
+        GameEvents::OnNextLevelClicked.Remove(*pa, &Listener::PingAndThen);
+        GameEvents::OnNextLevelClicked.Remove<&Listener::Ping>(*pb);
+    };
+
+    GameEvents::InvokeNextLevelClicked();
+    if (handlers == 2) {
+        EXPECT_THAT(journal, ElementsAre("a.ping", "b.ping"));
+    } else {
+        EXPECT_THAT(journal, ElementsAre("a.ping"));
+    }
+    EXPECT_EQ(GameEvents::OnNextLevelClicked.HandlerCount(), 0u);
+    EXPECT_EQ(bus_detail::RetiredCount(), 0u);
+}
+
+TEST_P(ShortListTest, ListsReplacedOnAnotherThreadAreFreedByTheNextMainThreadDispatch) {
+    const int handlers = GetParam();
+    auto a = Make("a");
+    auto b = Make("b");
+    GameEvents::OnCameraShakeStop.Add(*a, &Listener::Ping);
+    if (handlers == 2) GameEvents::OnCameraShakeStop.Add(*b, &Listener::Ping);
+    std::thread([&] {
+        GameEvents::OnRestartLevelClicked.Add(*b, &Listener::Pong);
+        GameEvents::OnRestartLevelClicked.Add(*a, &Listener::Pong);  // retires a list
+    }).join();
+    ASSERT_EQ(bus_detail::RetiredCount(), 1u);
+
+    GameEvents::InvokeCameraShakeStop();
+    EXPECT_EQ(bus_detail::RetiredCount(), 0u);
+    EXPECT_EQ(journal.size(), static_cast<std::size_t>(handlers));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, ShortListTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return param.param == 1 ? std::string("One") : std::string("Two");
+                         });
+
+}  // namespace
+}  // namespace tz::vesk::game
