@@ -20,8 +20,19 @@ deb-src [signed-by=$keyring] http://deb.debian.org/debian $suite main
 LIST
 apt_opts=(-o "Dir::Etc::SourceList=$cache/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
           -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache::Archives=$cache/apt/archives"
-          -o "Dir::Cache=$cache/apt" -o "APT::Get::Only-Source=true")
-apt-get "${apt_opts[@]}" -qq update
+          -o "Dir::Cache=$cache/apt" -o "APT::Get::Only-Source=true"
+          -o "APT::Sandbox::User=$(id -un)")
+logged() {  # logged LOG COMMAND...: the command's output to LOG; its end on screen if it fails
+    local log=$1
+    shift
+    if ! "$@" >>"$log" 2>&1; then
+        echo "web deps: failed: $*; the end of $log:" >&2
+        tail -n 20 "$log" >&2
+        exit 1
+    fi
+}
+
+logged "$cache/apt.log" apt-get "${apt_opts[@]}" -q update
 
 fetch() {  # fetch SOURCE-PACKAGE: unpacks it once under src/ and prints its folder
     local name=$1
@@ -35,15 +46,46 @@ fetch() {  # fetch SOURCE-PACKAGE: unpacks it once under src/ and prints its fol
     echo "$dir"
 }
 
-build() {  # build NAME SOURCE-DIR CMAKE-ARGS...
+# What a library's configure checks found with this emscripten (HAVE_STRCASECMP and the like),
+# kept per source version so that a cold build need not run them: each check is a compile and
+# a link through emcc, about a second apiece, one after another (SDL has some 160). A library
+# whose version has no file here runs its checks as usual; WOBBLE_WEB_RECORD=1 writes the file.
+here=$(cd "$(dirname "$0")" && pwd)
+emscripten_version=$(tr -d '"[:space:]' </usr/share/emscripten/emscripten-version.txt)
+known_dir=$here/known/emscripten-$emscripten_version
+
+record_known() {  # record_known BUILD-DIR FILE: the check results of a configured build
+    {
+        echo "# Configure-check results of $(basename "$2" .cmake) with emscripten" \
+            "$emscripten_version, written by build-deps.sh (WOBBLE_WEB_RECORD=1)."
+        # Check results are the INTERNAL entries that are neither CMake's own nor paths.
+        sed -n -E '/^(CMAKE_|_|FIND_PACKAGE_)/d; /-(ADVANCED|STRINGS):/d
+                   s/^([A-Za-z0-9_]+):INTERNAL=([^/]*)$/set(\1 "\2" CACHE INTERNAL "")/p' \
+            "$1/CMakeCache.txt"
+    } >"$2"
+}
+
+build() {  # build NAME SOURCE-DIR CMAKE-ARGS... (then TARGETS=... to build only those)
     local name=$1 src=$2
     shift 2
-    echo "web deps: building $name" >&2
-    emcmake cmake -S "$src" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/build-$name.log"
-    cmake --build "$cache/build/$name" -j "$jobs" >>"$cache/build-$name.log"
-    cmake --install "$cache/build/$name" >>"$cache/build-$name.log"
+    local known=$known_dir/$(basename "$src").cmake preload=() started=$SECONDS configured
+    local log=$cache/build-$name.log
+    [[ -f $known && -z ${WOBBLE_WEB_RECORD:-} ]] && preload=(-C "$known")
+    : >"$log"
+    logged "$log" emcmake cmake "${preload[@]}" -S "$src" -B "$cache/build/$name" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+    configured=$SECONDS
+    if [[ -n ${WOBBLE_WEB_RECORD:-} ]]; then
+        mkdir -p "$known_dir"
+        record_known "$cache/build/$name" "$known"
+    fi
+    # shellcheck disable=SC2086 # TARGETS is a list
+    logged "$log" cmake --build "$cache/build/$name" -j "$jobs" ${TARGETS:+--target $TARGETS}
+    [[ -n ${TARGETS:-} ]] || logged "$log" cmake --install "$cache/build/$name"
+    echo "web deps: $name configured in $((configured - started)) s" \
+        "(${preload[*]:+known check results}${preload[*]:-checks run}), built in" \
+        "$((SECONDS - configured)) s" >&2
 }
 
 sdl=$(fetch libsdl2)
@@ -62,8 +104,16 @@ build sdl2_mixer "$mixer" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 bullet=$(fetch bullet)
-build bullet "$bullet" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+# Only the three libraries the game links (btBulletDynamicsCommon.h): not Bullet 3, the soft
+# bodies or the inverse dynamics, which its install would otherwise need built.
+TARGETS="BulletDynamics BulletCollision LinearMath" \
+    build bullet "$bullet" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
-    -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF \
+    -DBUILD_CLSOCKET=OFF -DBUILD_BULLET3=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
     -DBULLET2_MULTITHREADING=OFF -DUSE_DOUBLE_PRECISION=OFF
+mkdir -p "$prefix/include/bullet" "$prefix/lib"
+cp "$cache/build/bullet/src"/{BulletDynamics,BulletCollision,LinearMath}/*.a "$prefix/lib/"
+cp "$bullet/src"/btBullet{Dynamics,Collision}Common.h "$prefix/include/bullet/"
+(cd "$bullet/src" && find BulletDynamics BulletCollision LinearMath -name '*.h' \
+    -exec cp --parents {} "$prefix/include/bullet/" \;)
 touch "$prefix/.complete"
