@@ -1,35 +1,45 @@
-// The browser build's smoke test: the page in Debian's headless chromium plays an input script
-// and must give the native host's log, line for line, and nearly its picture.
-// Usage: node smoke.mjs --web DIR --native WOBBLE --script FILE --frames N --out DIR
+// The browser build's smoke test: the page in Debian's headless chromium plays input scripts
+// and must give the native host's log, line for line, and nearly its picture:
+// - the scripted press (content/input/press.json): the page loads, the press starts the run, the
+//   log equals the native one, and the last frame's screenshot matches the native screenshot;
+// - a winning run of the first level (content/input/level1_win.json) to its end: the same
+//   outcome, Kg and multiplier as natively (the whole log, line for line).
+// Usage: node smoke.mjs --web DIR --native WOBBLE [--content DIR] [--tolerance SHARE] [--out DIR]
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launchBrowser, openGame, serve, waitForExit } from './page.mjs';
 
-const options = { frames: '240', tolerance: '0.01', out: '' };
+const options = { content: 'content', tolerance: '0.01', out: '', 'press-frames': '240',
+                  'win-frames': '1250' };
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const key of ['web', 'native', 'script'])
+for (const key of ['web', 'native'])
   if (!options[key]) { console.error(`smoke: --${key} is missing`); process.exit(2); }
 if (!options.out) options.out = fs.mkdtempSync(path.join(os.tmpdir(), 'wobble-web-'));
 fs.mkdirSync(options.out, { recursive: true });
-const frames = Number(options.frames);
 const results = [];
 const check = (name, ok, detail = '') => {
   results.push(ok);
   console.log(`${ok ? 'PASS' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
 };
 
-/// The lines of the native host for the script: headless for the log, windowed (SDL's offscreen
+/// The lines of the native host for a script: headless for the log, windowed (SDL's offscreen
 /// driver) for the screenshot; each in a fresh data folder, as a first visit to the page is.
-function runNative(extra) {
+function runNative(script, frames, extra) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'wobble-native-'));
-  const run = spawnSync(options.native, ['--input', options.script, '--frames', String(frames),
-                                         '--data-dir', data, ...extra], { encoding: 'utf8' });
+  const run = spawnSync(options.native, ['--content', options.content, '--input', script,
+                                         '--frames', String(frames), '--data-dir', data, ...extra],
+                        { encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`native run failed (${run.status}): ${run.stderr}`);
   return run.stdout.split('\n').filter((line) => line.length > 0);
+}
+
+/// Where two logs first differ, or -1.
+function firstDifference(a, b) {
+  for (let i = 0; i < Math.max(a.length, b.length); ++i) if (a[i] !== b[i]) return i;
+  return -1;
 }
 
 /// Decodes the screenshots PngWriter writes: 8-bit RGBA, rows with any of PNG's filters.
@@ -67,79 +77,53 @@ function readPng(bytes) {
   return { width, height, pixels };
 }
 
-function serve(root) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                  '.data': 'application/octet-stream' };
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file)) { response.writeHead(404); response.end(); return; }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-const nativeLog = runNative(['--headless']);
-const nativeShot = path.join(options.out, 'native.png');
-runNative(['--screenshot', nativeShot]);
-
-const server = await serve(path.resolve(options.web));
-const browser = await puppeteer.launch({
-  executablePath: process.env.WOBBLE_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-         '--ignore-gpu-blocklist', '--window-size=540,960'],
-});
-let failed = false;
-try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
-  const webLog = [];
-  const problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'log') webLog.push(message.text());
-    else if (message.type() === 'error' || message.type() === 'warn') problems.push(message.text());
-  });
-  page.on('pageerror', (error) => problems.push(String(error)));
-  await page.evaluateOnNewDocument((script) => { window.wobbleFiles = { '/input.json': script }; },
-                                   fs.readFileSync(options.script, 'utf8'));
-  const args = `--input /input.json --frames ${frames} --screenshot /shot.png`;
-  const started = Date.now();
-  const url = `http://127.0.0.1:${server.address().port}/?args=${encodeURIComponent(args)}`;
-  await page.goto(url);
-  await page.waitForFunction(() => window.wobbleStatus === 'running' || window.wobbleStatus === 'exited',
-                             { timeout: 60000 });
-  check('page loads and the game starts', true, `${Date.now() - started} ms`);
-  await page.waitForFunction(() => window.wobbleStatus === 'exited', { timeout: 240000 });
+/// Plays `script` for `frames` frames in a fresh browser context and checks its log against the
+/// native host's; the page, for further checks, and its log.
+async function playInPage(browser, server, name, script, frames, extraArgs = '') {
+  const nativeLog = runNative(script, frames, ['--headless']);
+  const context = await browser.createBrowserContext();
+  const { page, log, problems, started } = await openGame(context, server, {
+    args: `--input /input.json --frames ${frames} ${extraArgs}`.trim(),
+    files: { '/input.json': fs.readFileSync(script, 'utf8') } });
+  check(`${name}: page loads and the game starts`, true, `${Date.now() - started} ms`);
+  const code = await waitForExit(page, 600000);
   const seconds = (Date.now() - started) / 1000;
-  const code = await page.evaluate(() => window.wobbleExit);
-  check('the run ends cleanly', code === 0, `exit ${code}, ${frames} frames in ${seconds.toFixed(1)} s`);
+  check(`${name}: the run ends cleanly`, code === 0,
+        `exit ${code}, ${frames} frames in ${seconds.toFixed(1)} s`);
   if (problems.length > 0) console.log('browser said:\n  ' + problems.slice(0, 20).join('\n  '));
 
   // The page's standard output: console.log, one call per line, as the native lines split.
-  const webLines = webLog.filter((line) => line.length > 0);
-  fs.writeFileSync(path.join(options.out, 'native.log'), nativeLog.join('\n') + '\n');
-  fs.writeFileSync(path.join(options.out, 'web.log'), webLines.join('\n') + '\n');
-  check('the scripted press starts the run', webLines.some((line) => /start/i.test(line)));
-  let firstDifference = -1;
-  for (let i = 0; i < Math.max(webLines.length, nativeLog.length); ++i)
-    if (webLines[i] !== nativeLog[i]) { firstDifference = i; break; }
-  check('the log equals the native host\'s', firstDifference < 0,
-        firstDifference < 0 ? `${webLines.length} lines`
-                            : `line ${firstDifference + 1}: web "${webLines[firstDifference]}" native "${nativeLog[firstDifference]}"`);
+  const webLog = log.filter((line) => line.length > 0);
+  fs.writeFileSync(path.join(options.out, `${name}-native.log`), nativeLog.join('\n') + '\n');
+  fs.writeFileSync(path.join(options.out, `${name}-web.log`), webLog.join('\n') + '\n');
+  const at = firstDifference(webLog, nativeLog);
+  check(`${name}: the log equals the native host's`, at < 0,
+        at < 0 ? `${webLog.length} lines`
+               : `line ${at + 1}: web "${webLog[at]}" native "${nativeLog[at]}"`);
+  return { page, context, webLog };
+}
 
+async function pressCase(browser, server) {
+  const script = path.join(options.content, 'input/press.json');
+  const frames = Number(options['press-frames']);
+  const { page, context, webLog } = await playInPage(browser, server, 'press', script, frames,
+                                                     '--screenshot /shot.png');
+  check('press: the scripted press starts the run', webLog.some((line) => /start/i.test(line)));
+
+  const nativeShot = path.join(options.out, 'press-native.png');
+  runNative(script, frames, ['--screenshot', nativeShot]);
   const shot = await page.evaluate(() => {
     const bytes = Module.FS.readFile('/shot.png');
     let text = '';
     for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
     return btoa(text);
   });
-  fs.writeFileSync(path.join(options.out, 'web.png'), Buffer.from(shot, 'base64'));
+  fs.writeFileSync(path.join(options.out, 'press-web.png'), Buffer.from(shot, 'base64'));
   const a = readPng(fs.readFileSync(nativeShot));
   const b = readPng(Buffer.from(shot, 'base64'));
   if (a.width !== b.width || a.height !== b.height) {
-    check('the screenshot matches the native one', false, `${b.width}x${b.height} against ${a.width}x${a.height}`);
+    check('press: the screenshot matches the native one', false,
+          `${b.width}x${b.height} against ${a.width}x${a.height}`);
   } else {
     let differing = 0;
     for (let i = 0; i < a.pixels.length; i += 4) {
@@ -148,9 +132,29 @@ try {
       if (d > 16) ++differing;
     }
     const share = differing / (a.width * a.height);
-    check('the screenshot matches the native one', share <= Number(options.tolerance),
+    check('press: the screenshot matches the native one', share <= Number(options.tolerance),
           `${differing} of ${a.width * a.height} pixels differ (${(share * 100).toFixed(3)} %)`);
   }
+  await context.close();
+}
+
+async function winCase(browser, server) {
+  const script = path.join(options.content, 'input/level1_win.json');
+  const { context, webLog } = await playInPage(browser, server, 'win', script,
+                                               Number(options['win-frames']));
+  // The log equal line for line already holds the outcome; this names it, and fails when the
+  // script no longer reaches one (a log of equal but unfinished runs proves less).
+  const outcome = webLog.filter((line) => /\t(level_complete|win|finish)/i.test(line)).slice(-1)[0];
+  check('win: the run reaches the finish', outcome !== undefined, outcome || 'no finish line');
+  await context.close();
+}
+
+const server = await serve(options.web);
+const browser = await launchBrowser();
+let failed = false;
+try {
+  await pressCase(browser, server);
+  await winCase(browser, server);
 } catch (error) {
   failed = true;
   console.log(`FAIL smoke test: ${error.message}`);
