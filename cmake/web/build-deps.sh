@@ -69,8 +69,11 @@ build() {  # build NAME SOURCE-DIR CMAKE-ARGS... (then TARGETS=... to build only
     local name=$1 src=$2
     shift 2
     local known=$known_dir/$(basename "$src").cmake preload=() started=$SECONDS configured
-    local log=$cache/build-$name.log
-    [[ -f $known && -z ${WOBBLE_WEB_RECORD:-} ]] && preload=(-C "$known")
+    local log=$cache/build-$name.log checks="checks run"
+    if [[ -f $known && -z ${WOBBLE_WEB_RECORD:-} ]]; then
+        preload=(-C "$known")
+        checks="known check results"
+    fi
     : >"$log"
     logged "$log" emcmake cmake "${preload[@]}" -S "$src" -B "$cache/build/$name" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
@@ -84,7 +87,7 @@ build() {  # build NAME SOURCE-DIR CMAKE-ARGS... (then TARGETS=... to build only
     logged "$log" cmake --build "$cache/build/$name" -j "$jobs" ${TARGETS:+--target $TARGETS}
     [[ -n ${TARGETS:-} ]] || logged "$log" cmake --install "$cache/build/$name"
     echo "web deps: $name configured in $((configured - started)) s" \
-        "(${preload[*]:+known check results}${preload[*]:-checks run}), built in" \
+        "($checks), built in" \
         "$((SECONDS - configured)) s" >&2
 }
 

@@ -20,6 +20,33 @@ const levels = options.levels
       .map((name) => /^level(\d+)\.json$/.exec(name)).filter(Boolean).map((m) => Number(m[1]))
       .sort((a, b) => a - b);
 
+/// CPU time so far (ms) of the browser's processes by kind (gpu-process, renderer, browser...),
+/// from /proc: what a frame costs in all, whatever else the machine is doing meanwhile.
+function cpuByKind(rootPid) {
+  const ticks = 1000 / 100;  // USER_HZ
+  const parents = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), { ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) * ticks });
+    } catch { /* gone meanwhile */ }
+  }
+  const inTree = (pid) => { for (let p = pid; p > 1; p = parents.get(p)?.ppid ?? 0) if (p === rootPid) return true; return false; };
+  const kinds = {};
+  for (const [pid, { cpu }] of parents) {
+    if (!inTree(pid)) continue;
+    let kind = 'browser';
+    try {
+      const type = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      if (type) kind = type[1];
+    } catch { continue; }
+    kinds[kind] = (kinds[kind] || 0) + cpu;
+  }
+  return kinds;
+}
+
 const server = await serve(options.web);
 const browser = await launchBrowser();
 let failures = 0;
@@ -36,6 +63,8 @@ try {
       env: { WOBBLE_TIMINGS: '1', ...Object.fromEntries(options.env.split(',').filter(Boolean)
                                                           .map((pair) => pair.split('='))) },
     });
+    const rootPid = browser.process().pid;
+    let cpuAtWarmUp = null;
     await page.evaluate(() => {
       window.wobbleFrameTimes = [];
       const tick = (now) => {
@@ -44,9 +73,18 @@ try {
       };
       requestAnimationFrame(tick);
     });
+    await page.waitForFunction((n) => window.wobbleFrameTimes.length >= n || window.wobbleStatus === 'exited',
+                               { timeout: 600000 }, warmUp);
+    cpuAtWarmUp = cpuByKind(rootPid);
+    const framesAtWarmUp = await page.evaluate(() => window.wobbleFrameTimes.length);
     const code = await waitForExit(page, 600000);
+    const cpuAtEnd = cpuByKind(rootPid);
     const times = await page.evaluate(() => window.wobbleFrameTimes);
-    const steady = times.slice(warmUp);
+    const steady = times.slice(framesAtWarmUp - 1);
+    const cpu = Object.entries(cpuAtEnd)
+      .map(([kind, ms]) => [kind, (ms - (cpuAtWarmUp[kind] || 0)) / Math.max(1, steady.length - 1)])
+      .filter(([, ms]) => ms >= 0.05)
+      .map(([kind, ms]) => `${kind} ${ms.toFixed(1)}`).join(', ');
     const intervals = steady.slice(1).map((t, i) => t - steady[i]).sort((a, b) => a - b);
     const fps = (1000 * (steady.length - 1)) / (steady[steady.length - 1] - steady[0]);
     const median = intervals[Math.floor(intervals.length / 2)];
@@ -55,7 +93,8 @@ try {
     const own = problems.filter((line) => /per frame|draw calls/.test(line)).join(' ').replace(/wobble: /g, '');
     const outcome = log.filter((line) => /\t(win|lose|finish|result)/i.test(line)).slice(-1)[0] || '';
     console.log(`level ${level}: ${fps.toFixed(1)} fps (median frame ${median.toFixed(1)} ms, ` +
-                `95th percentile ${worst.toFixed(1)} ms) over ${steady.length} frames` +
+                `95th percentile ${worst.toFixed(1)} ms) over ${steady.length} frames; ` +
+                `CPU ms per frame: ${cpu}` +
                 `${code === 0 ? '' : `, exit ${code}`}\n    ${own}${outcome ? `\n    ${outcome}` : ''}`);
     if (code !== 0) ++failures;
     await context.close();
