@@ -18,6 +18,7 @@
 #include "app/src/Watch.h"
 #include "app/window/AdOverlay.h"
 #include "app/window/WindowHost.h"
+#include "engine/core/Trace.h"
 #include "engine/services/AdSimulation.h"
 
 // EM_ASM names its arguments $0, $1: JavaScript's identifiers, not ours.
@@ -51,9 +52,9 @@ struct WebRun {
 };
 
 int WebRun::Start(std::string& error) {
-    if (options.contentDir.empty()) options.contentDir = kContentDir;
-    if (options.dataDir.empty()) options.dataDir = kDataDir;
     runtime = std::make_unique<GameRuntime>(options);
+    // For as long as the page runs (the run is never torn down before the page goes).
+    engine::Trace::SetEnabledChannels(options.traceChannels);
     log = std::make_unique<FrameLog>(runtime->Engine(), stdout);
     watches.resize(options.watches.size());
     for (std::size_t i = 0; i < watches.size(); ++i)
@@ -63,6 +64,10 @@ int WebRun::Start(std::string& error) {
     WindowOptions windowOptions = WindowOptionsFor(options);
     // The browser paces frames (requestAnimationFrame): no frame limiter of our own.
     windowOptions.paceFrames = false;
+    // No multisampling: in a software WebGL (SwiftShader, what a machine without a GPU has) it
+    // doubles the cost of a frame, and phones draw at two or three device pixels per point,
+    // where edges need it least. The screenshot stays within the smoke test's tolerance.
+    windowOptions.multisamples = 0;
     windowOptions.afterFrame = [this](engine::Engine& engine) {
         std::string value;
         for (const Watch& watch : watches)
@@ -140,6 +145,22 @@ int main(int argc, char** argv) {
             },
             kExitBadInput);
         return kExitBadInput;
+    }
+    if (run->options.contentDir.empty()) run->options.contentDir = kContentDir;
+    if (run->options.dataDir.empty()) run->options.dataDir = kDataDir;
+    if (run->options.headless) {
+        // No window: the frames run at once, as natively, and the page waits meanwhile. What a
+        // whole level's outcome is compared by, in seconds rather than minutes of software
+        // WebGL.
+        const int code = RunHost(run->options, stdout, stderr);
+        std::fflush(stdout);
+        EM_ASM(
+            {
+                if (Module.onWobbleExit) Module.onWobbleExit($0);
+            },
+            code);
+        delete run;
+        return code;
     }
     if (const int code = run->Start(error); code != kExitOk) {
         std::fprintf(stderr, "wobble: %s\n", error.c_str());

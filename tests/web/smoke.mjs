@@ -2,8 +2,8 @@
 // and must give the native host's log, line for line, and nearly its picture:
 // - the scripted press (content/input/press.json): the page loads, the press starts the run, the
 //   log equals the native one, and the last frame's screenshot matches the native screenshot;
-// - a winning run of the first level (content/input/level1_win.json) to its end: the same
-//   outcome, Kg and multiplier as natively (the whole log, line for line).
+// - a winning run of the first level (content/input/level1_win.json) to its result screen: the
+//   same outcome, Kg and multiplier as natively (the whole log, line for line).
 // Usage: node smoke.mjs --web DIR --native WOBBLE [--content DIR] [--tolerance SHARE] [--out DIR]
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -13,7 +13,7 @@ import zlib from 'node:zlib';
 import { launchBrowser, openGame, serve, waitForExit } from './page.mjs';
 
 const options = { content: 'content', tolerance: '0.01', out: '', 'press-frames': '240',
-                  'win-frames': '1250' };
+                  'win-frames': '2200' };
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 for (const key of ['web', 'native'])
   if (!options[key]) { console.error(`smoke: --${key} is missing`); process.exit(2); }
@@ -78,12 +78,13 @@ function readPng(bytes) {
 }
 
 /// Plays `script` for `frames` frames in a fresh browser context and checks its log against the
-/// native host's; the page, for further checks, and its log.
-async function playInPage(browser, server, name, script, frames, extraArgs = '') {
-  const nativeLog = runNative(script, frames, ['--headless']);
+/// native headless host's; `shared` (an argument list) goes to both, `pageArgs` to the page
+/// only. The page, for further checks, and its log.
+async function playInPage(browser, server, name, script, frames, { shared = [], pageArgs = [] } = {}) {
+  const nativeLog = runNative(script, frames, ['--headless', ...shared]);
   const context = await browser.createBrowserContext();
   const { page, log, problems, started } = await openGame(context, server, {
-    args: `--input /input.json --frames ${frames} ${extraArgs}`.trim(),
+    args: ['--input', '/input.json', '--frames', String(frames), ...shared, ...pageArgs].join(' '),
     files: { '/input.json': fs.readFileSync(script, 'utf8') } });
   check(`${name}: page loads and the game starts`, true, `${Date.now() - started} ms`);
   const code = await waitForExit(page, 600000);
@@ -107,7 +108,7 @@ async function pressCase(browser, server) {
   const script = path.join(options.content, 'input/press.json');
   const frames = Number(options['press-frames']);
   const { page, context, webLog } = await playInPage(browser, server, 'press', script, frames,
-                                                     '--screenshot /shot.png');
+                                                     { pageArgs: ['--screenshot', '/shot.png'] });
   check('press: the scripted press starts the run', webLog.some((line) => /start/i.test(line)));
 
   const nativeShot = path.join(options.out, 'press-native.png');
@@ -138,14 +139,19 @@ async function pressCase(browser, server) {
   await context.close();
 }
 
+/// The first level won to its result screen: outcome, multiplier (the analytics and the result
+/// panel's texts) and the jelly's Kg on every frame, as natively. Headless in the page too: the
+/// game's code is the same wasm as in the windowed run, and 2,200 frames of software WebGL
+/// would take minutes; the press case covers the windowed page.
 async function winCase(browser, server) {
   const script = path.join(options.content, 'input/level1_win.json');
-  const { context, webLog } = await playInPage(browser, server, 'win', script,
-                                               Number(options['win-frames']));
-  // The log equal line for line already holds the outcome; this names it, and fails when the
-  // script no longer reaches one (a log of equal but unfinished runs proves less).
-  const outcome = webLog.filter((line) => /\t(level_complete|win|finish)/i.test(line)).slice(-1)[0];
-  check('win: the run reaches the finish', outcome !== undefined, outcome || 'no finish line');
+  const { context, webLog } = await playInPage(
+    browser, server, 'win', script, Number(options['win-frames']),
+    { shared: ['--trace', 'analytics,ui', '--watch', 'ColDetect._level'], pageArgs: ['--headless'] });
+  // Equal logs of runs that never finish would prove less: the run must reach its result.
+  const outcome = webLog.filter((line) => /LevelComplete|SuccessPanel\/Multiplier/.test(line));
+  check('win: the run completes the level', outcome.length === 2,
+        outcome.map((line) => line.split('\t').pop()).join(', ') || 'no result');
   await context.close();
 }
 
