@@ -53,8 +53,7 @@ let failures = 0;
 try {
   for (const level of levels) {
     const context = await browser.createBrowserContext();
-    // The browser's frame clock: one time stamp per animation frame, the game's frame among them.
-    const { page, log, problems } = await openGame(context, server, {
+    const { page, problems } = await openGame(context, server, {
       args: `--input /input.json --frames ${frames} ${options.args}`.trim(),
       files: {
         '/input.json': fs.readFileSync(path.join(options.content, `input/level${level}_win.json`), 'utf8'),
@@ -64,7 +63,7 @@ try {
                                                           .map((pair) => pair.split('='))) },
     });
     const rootPid = browser.process().pid;
-    let cpuAtWarmUp = null;
+    // The browser's frame clock: one time stamp per animation frame, the game's frame among them.
     await page.evaluate(() => {
       window.wobbleFrameTimes = [];
       const tick = (now) => {
@@ -75,7 +74,7 @@ try {
     });
     await page.waitForFunction((n) => window.wobbleFrameTimes.length >= n || window.wobbleStatus === 'exited',
                                { timeout: 600000 }, warmUp);
-    cpuAtWarmUp = cpuByKind(rootPid);
+    const cpuAtWarmUp = cpuByKind(rootPid);
     const framesAtWarmUp = await page.evaluate(() => window.wobbleFrameTimes.length);
     const code = await waitForExit(page, 600000);
     const cpuAtEnd = cpuByKind(rootPid);
@@ -91,11 +90,10 @@ try {
     const worst = intervals[Math.floor(intervals.length * 0.95)];
     // The game's own figures (WOBBLE_TIMINGS): where its part of a frame goes.
     const own = problems.filter((line) => /per frame|draw calls/.test(line)).join(' ').replace(/wobble: /g, '');
-    const outcome = log.filter((line) => /\t(win|lose|finish|result)/i.test(line)).slice(-1)[0] || '';
     console.log(`level ${level}: ${fps.toFixed(1)} fps (median frame ${median.toFixed(1)} ms, ` +
                 `95th percentile ${worst.toFixed(1)} ms) over ${steady.length} frames; ` +
                 `CPU ms per frame: ${cpu}` +
-                `${code === 0 ? '' : `, exit ${code}`}\n    ${own}${outcome ? `\n    ${outcome}` : ''}`);
+                `${code === 0 ? '' : `, exit ${code}`}\n    ${own}`);
     if (code !== 0) ++failures;
     await context.close();
   }
