@@ -115,6 +115,7 @@ void RendererFrame(benchmark::State& state, int level, bool batching) {
     double draws = 0.0;
     double instances = 0.0;
     double calls = 0.0;
+    double triangles = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         if (run->Frame() >= kLastDrawnFrame) start();
@@ -128,12 +129,14 @@ void RendererFrame(benchmark::State& state, int level, bool batching) {
         draws += recorder.DrawCalls();
         instances += recorder.DrawnInstances();
         calls += static_cast<double>(recorder.Calls().size());
+        triangles += renderer->LastFrame().triangles;
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["draws"] = draws / frames;
     state.counters["draws_max"] = mostDraws;
     state.counters["instances"] = instances / frames;
     state.counters["gl_calls"] = calls / frames;
+    state.counters["triangles"] = triangles / frames;
 }
 
 }  // namespace

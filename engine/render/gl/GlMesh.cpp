@@ -59,8 +59,12 @@ void GlMesh::UpdateVertices(std::size_t first, std::span<const MeshVertex> verti
                     static_cast<GLsizeiptr>(count * sizeof(MeshVertex)), vertices.data());
 }
 
-void GlMesh::DrawInstances(GLuint instances, std::size_t first, GLsizei count) const {
-    if (_indexCount == 0 || count <= 0) return;
+void GlMesh::DrawInstances(GLuint instances, std::size_t first, GLsizei count, GLsizei firstIndex,
+                           GLsizei indexCount) const {
+    firstIndex = std::clamp(firstIndex, 0, _indexCount);
+    indexCount =
+        indexCount < 0 ? _indexCount - firstIndex : std::min(indexCount, _indexCount - firstIndex);
+    if (indexCount <= 0 || count <= 0) return;
     glBindVertexArray(_vertexArray);
     // OpenGL ES 3.0 has no base instance: the instance attributes point at the first one.
     glBindBuffer(GL_ARRAY_BUFFER, instances);
@@ -74,7 +78,10 @@ void GlMesh::DrawInstances(GLuint instances, std::size_t first, GLsizei count) c
                           reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
     glVertexAttribPointer(ATTRIBUTE_COLOR2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(MeshInstance, color2)));
-    glDrawElementsInstanced(GL_TRIANGLES, _indexCount, GL_UNSIGNED_INT, nullptr, count);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)),
+        count);
 }
 
 }  // namespace engine::gl

@@ -43,8 +43,10 @@ public:
     /// Overwrites vertices from `first` in place; the range must lie inside the uploaded mesh.
     void UpdateVertices(std::size_t first, std::span<const MeshVertex> vertices);
     /// Draws `count` copies, their instance data read from `instances` (an array buffer of
-    /// MeshInstance) from the `first`th on.
-    void DrawInstances(GLuint instances, std::size_t first, GLsizei count) const;
+    /// MeshInstance) from the `first`th on; of the mesh, `indexCount` indices from `firstIndex`
+    /// (all of them when `indexCount` is negative).
+    void DrawInstances(GLuint instances, std::size_t first, GLsizei count, GLsizei firstIndex = 0,
+                       GLsizei indexCount = -1) const;
     GLsizei IndexCount() const { return _indexCount; }
     const Bounds& LocalBounds() const { return _bounds; }
 

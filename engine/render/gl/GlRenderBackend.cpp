@@ -106,6 +106,8 @@ MaterialColors ColorsOf(const Material* material) {
 
 struct RibbonCache {
     gl::GlMesh mesh;
+    std::vector<glm::vec3> sections;  ///< centre of each cross section, along the ribbon
+    GLsizei indicesPerSpan = 0;       ///< between two neighbouring sections
     float length = -1.0f;
     glm::vec3 first{0.0f};
     glm::vec3 last{0.0f};
@@ -158,9 +160,12 @@ struct DrawItem {
     bool transparent = false;
     bool jelly = false;
     float halfWidth = 0.0f;
-    Bounds world;          ///< world bounds, for culling; zero size for the road (never culled)
-    bool inShadow = true;  ///< within the shadow map's square this frame
-    bool inView = true;    ///< possibly in the camera's view this frame
+    Bounds world;  ///< world bounds, for culling; zero size for the road (never culled)
+    const RibbonCache* ribbon = nullptr;  ///< a road or strip: drawn only over its part in view
+    GLsizei firstIndex = 0;
+    GLsizei indexCount = -1;  ///< all
+    bool inShadow = true;     ///< within the shadow map's square this frame
+    bool inView = true;       ///< possibly in the camera's view this frame
 };
 
 /// A finish gate the renderer stands over a finish pad: where its number goes.
@@ -284,7 +289,8 @@ struct GlRenderBackend::Impl {
     void GatherBodies();
     void GatherItems();
     void AddGate(DrawItem pad);
-    void DrawSky(const glm::mat4& viewProjection, bool hasView, const Color& background);
+    void DrawSky(const glm::mat4& viewProjection, bool hasView, const Color& background,
+                 bool behindScene = false);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
     void DrawCamera(Engine& engine, const Camera& camera, bool first);
     BatchKey KeyOf(const DrawItem& item) const;
@@ -299,7 +305,7 @@ struct GlRenderBackend::Impl {
     void AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
                  const glm::vec4& color, glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
     const gl::GlMesh* MeshFor(const MeshRenderer& renderer, glm::mat4& model, float& halfWidth,
-                              bool road);
+                              bool road, const RibbonCache*& ribbon);
     const SurfaceLook& LookOf(const MeshRenderer& renderer);
     int PatternOf(const SceneObject& object) const;
     std::string_view LayerHint(const SceneObject& object) const;
@@ -487,7 +493,8 @@ void GlRenderBackend::Impl::DrawQuads(QuadMode mode, const glm::mat4& viewProjec
 }
 
 const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, glm::mat4& model,
-                                                 float& halfWidth, bool road) {
+                                                 float& halfWidth, bool road,
+                                                 const RibbonCache*& ribbon) {
     const MeshKind kind = renderer.Mesh();
     if (kind != MeshKind::Named) return &primitives[static_cast<std::size_t>(kind)];
 
@@ -518,7 +525,12 @@ const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, g
                 // A strip's centre line is a polyline sampled off the road: its own frame can
                 // roll at the corners, which would sink half of the strip into the road.
                 shape.level = !road;
-                cache.mesh.Upload(BuildRoadMesh(curve, shape));
+                const MeshData built = BuildRoadMesh(curve, shape, &cache.sections);
+                cache.indicesPerSpan =
+                    cache.sections.size() > 1
+                        ? static_cast<GLsizei>(built.indices.size() / (cache.sections.size() - 1))
+                        : 0;
+                cache.mesh.Upload(built);
                 cache.road = road;
                 cache.length = length;
                 cache.first = first;
@@ -530,6 +542,7 @@ const gl::GlMesh* GlRenderBackend::Impl::MeshFor(const MeshRenderer& renderer, g
             halfWidth = cache.width * 0.5f -
                         (road ? std::min(settings.kerbWidth, cache.width * 0.1f) : 0.0f);
             model = glm::mat4(1.0f);  // the curve is in world space already
+            ribbon = &cache;
             return &cache.mesh;
         }
     }
@@ -662,7 +675,8 @@ void GlRenderBackend::Impl::GatherItems() {
         item.renderer = mesh;
         item.model = mesh->GetTransform().LocalToWorld();
         item.look = LookOf(*mesh);
-        item.mesh = MeshFor(*mesh, item.model, item.halfWidth, item.look.kind == SurfaceKind::Road);
+        item.mesh = MeshFor(*mesh, item.model, item.halfWidth, item.look.kind == SurfaceKind::Road,
+                            item.ribbon);
         if (item.mesh == nullptr || item.mesh->IndexCount() == 0) continue;
         const Material* material = mesh->GetSharedMaterial(0);
         item.colors = ColorsOf(material);
@@ -828,11 +842,13 @@ void GlRenderBackend::Impl::DrawBatch(const MeshUniforms& u, const Batch& batch)
     const DrawItem& item = items[batch.item];
     SetBatchUniforms(u, item);
     const Clock::time_point submit = Clock::now();
-    item.mesh->DrawInstances(instanceBuffer, batch.first, batch.count);
+    item.mesh->DrawInstances(instanceBuffer, batch.first, batch.count, item.firstIndex,
+                             item.indexCount);
     stats.driverMilliseconds +=
         std::chrono::duration<double, std::milli>(Clock::now() - submit).count();
     stats.drawCalls += 1;
-    stats.triangles += item.mesh->IndexCount() / 3 * batch.count;
+    const GLsizei indices = item.indexCount >= 0 ? item.indexCount : item.mesh->IndexCount();
+    stats.triangles += indices / 3 * batch.count;
 }
 
 void GlRenderBackend::Impl::DrawLitBatch(const Batch& batch) {
@@ -889,9 +905,15 @@ SkyColors SkyFrom(const Color& background) {
 }
 
 void GlRenderBackend::Impl::DrawSky(const glm::mat4& viewProjection, bool hasView,
-                                    const Color& background) {
+                                    const Color& background, bool behindScene) {
     const SkyColors colors = SkyFrom(background);
-    glDisable(GL_DEPTH_TEST);
+    if (behindScene) {
+        // At the far end of the depth range: it fills only what the cleared depth still holds.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     sky.Use();
@@ -908,6 +930,7 @@ void GlRenderBackend::Impl::DrawSky(const glm::mat4& viewProjection, bool hasVie
     stats.drawCalls += 1;
     stats.triangles += 1;
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
@@ -937,7 +960,6 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
     if (first) {
         glClearColor(skyColors.horizon.r, skyColors.horizon.g, skyColors.horizon.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawSky(viewProjection, true, camera.BackgroundColor());
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -977,6 +999,36 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
         item.inShadow = radius > 0.12f && std::max(std::abs(offset.x), std::abs(offset.y)) <
                                               SHADOW_RADIUS * 1.2f + radius;
     }
+    // A road or strip is one long mesh, mostly behind the eye or in the fog: only the run of its
+    // sections from the first to the last one in view is drawn.
+    for (DrawItem& item : items) {
+        // Only for what casts no shadow: the sun sees other parts than the eye does.
+        if (item.ribbon == nullptr || item.ribbon->indicesPerSpan <= 0 || item.casts) continue;
+        const std::vector<glm::vec3>& sections = item.ribbon->sections;
+        const float radius = 0.5f * item.ribbon->width + 1.0f;
+        const auto seen = [&](const glm::vec3& centre) {
+            if (glm::distance(centre, cameraPosition) - radius > settings.fogEnd + 20.0f)
+                return false;
+            for (const glm::vec4& plane : planes)
+                if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+            return true;
+        };
+        std::size_t firstSeen = sections.size();
+        std::size_t lastSeen = 0;
+        for (std::size_t i = 0; i < sections.size(); ++i)
+            if (seen(sections[i])) {
+                firstSeen = std::min(firstSeen, i);
+                lastSeen = i;
+            }
+        item.inView = firstSeen < sections.size();
+        if (!item.inView) continue;
+        // The spans on either side of the sections seen, so a span that crosses the edge of
+        // the view is kept.
+        const std::size_t firstSpan = firstSeen > 0 ? firstSeen - 1 : 0;
+        const std::size_t endSpan = std::min(lastSeen + 1, sections.size() - 1);
+        item.firstIndex = static_cast<GLsizei>(firstSpan) * item.ribbon->indicesPerSpan;
+        item.indexCount = static_cast<GLsizei>(endSpan - firstSpan) * item.ribbon->indicesPerSpan;
+    }
     BuildBatches(cameraPosition);
     if (shadows) DrawShadowMap(lightViewProjection);
 
@@ -1006,6 +1058,13 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
 
     // Opaque meshes.
     for (const Batch& batch : opaqueBatches) DrawLitBatch(batch);
+
+    // The sky behind them: drawn after, it is shaded only where no mesh covers the screen (the
+    // depth test rejects the rest before its pixels are shaded), and before anything blended.
+    if (first) {
+        DrawSky(viewProjection, true, camera.BackgroundColor(), true);
+        lit.Use();
+    }
 
     // World-space canvases stand in the scene: hidden by what is in front, under the jelly.
     if (ui) {

@@ -202,8 +202,10 @@ MeshData BuildRibbonMesh(const SplineCurve& curve, const RibbonSettings& setting
     return mesh;
 }
 
-MeshData BuildRoadMesh(const SplineCurve& curve, const RoadSettings& settings) {
+MeshData BuildRoadMesh(const SplineCurve& curve, const RoadSettings& settings,
+                       std::vector<glm::vec3>* sectionCentres) {
     MeshData mesh;
+    if (sectionCentres != nullptr) sectionCentres->clear();
     const float length = curve.Length();
     if (length < 0.01f || !(settings.width > 0.0f)) return mesh;
     const float half = settings.width * 0.5f;
@@ -265,6 +267,7 @@ MeshData BuildRoadMesh(const SplineCurve& curve, const RoadSettings& settings) {
                 s.right = glm::cross(s.up, s.tangent);
             }
         }
+        if (sectionCentres != nullptr) sectionCentres->push_back(s.position);
         for (const Face& face : faces) {
             const glm::vec3 normal = glm::normalize(s.right * face.normal.x + s.up * face.normal.y);
             for (const glm::vec2 corner : {face.a, face.b})

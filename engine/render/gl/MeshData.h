@@ -72,7 +72,10 @@ struct RoadSettings {
 /// The road's mesh in the curve's space. u runs along it in world units (negative on the lead
 /// in), v across it from -width / 2 to width / 2, so a shader finds the kerbs at
 /// |v| >= width / 2 - kerbWidth. Empty for a curve shorter than a hundredth of a unit or a width
-/// that is not positive.
-MeshData BuildRoadMesh(const SplineCurve& curve, const RoadSettings& settings);
+/// that is not positive. `sectionCentres`, when given, receives the centre of each cross section
+/// in order; the indices are the spans between neighbouring sections, the same count for each,
+/// so a run of sections is a range of the indices (a renderer draws only the part in view).
+MeshData BuildRoadMesh(const SplineCurve& curve, const RoadSettings& settings,
+                       std::vector<glm::vec3>* sectionCentres = nullptr);
 
 }  // namespace engine
