@@ -131,6 +131,36 @@ TEST_F(RibbonMesh, LevelSectionsLieFlatOnAPolylineWithRisingAndFallingCorners) {
     EXPECT_GT(topVertices, 100);
 }
 
+TEST_F(RibbonMesh, EachRunOfSectionsIsOneRangeOfTheIndices) {
+    // A renderer draws only the sections in view as a range of the indices: span i must join
+    // section i to section i + 1 and nothing else.
+    SplineCurve curve;
+    const std::vector<glm::vec3> points{{0, 0, 0}, {4, 0, 10}, {-3, 1, 20}, {0, 0, 30}};
+    curve.Build(points, {});
+    std::vector<glm::vec3> centres;
+    const MeshData mesh = BuildRoadMesh(curve, {.leadIn = 5.0f, .leadOut = 3.0f}, &centres);
+    ExpectWellFormed(mesh);
+    ASSERT_GT(centres.size(), 2u);
+    const std::size_t spans = centres.size() - 1;
+    ASSERT_EQ(mesh.indices.size() % spans, 0u);
+    ASSERT_EQ(mesh.vertices.size() % centres.size(), 0u);
+    const std::size_t perSpan = mesh.indices.size() / spans;
+    const std::size_t perSection = mesh.vertices.size() / centres.size();
+    for (std::size_t span = 0; span < spans; ++span) {
+        for (std::size_t k = span * perSpan; k < (span + 1) * perSpan; ++k) {
+            const std::size_t section = mesh.indices[k] / perSection;
+            ASSERT_TRUE(section == span || section == span + 1) << "span " << span;
+        }
+        // The centre lies between the section's left and right edges.
+        const glm::vec3 left = mesh.vertices[span * perSection].position;
+        const glm::vec3 right = mesh.vertices[span * perSection + 1].position;
+        ASSERT_NEAR(glm::distance((left + right) * 0.5f, centres[span]), 0.0f, 1e-3f);
+    }
+    EXPECT_NEAR(glm::distance(centres.front(), curve.SampleAtDistance(0.0f).position), 5.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(centres.back(), curve.SampleAtDistance(curve.Length()).position),
+                3.0f, 1e-3f);
+}
+
 TEST_F(RibbonMesh, DegenerateInputsGiveAnEmptyMeshAndRangesClamp) {
     const SplineCurve curve = Straight(10.0f);
     EXPECT_TRUE(BuildRibbonMesh(curve, {.width = 0.0f}).Empty());
