@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -77,6 +78,16 @@ struct MovingHazard {
     float halfWidth = 0.75f;    ///< half the biting part's width
 };
 
+/// A moving hazard around the time the jelly reaches one station: whether a press is coming
+/// down, and where a hammer's head passes low enough to hit.
+struct HazardPose {
+    static constexpr int kSamples = 16;
+    const MovingHazard* hazard = nullptr;
+    bool pressDown = false;
+    int heads = 0;
+    std::array<float, kSamples> headX{};
+};
+
 /// Plans the sideways line over the coming stretch of road: a best path through a grid of
 /// stations (every half unit along the spline) and lanes (every quarter unit across), scored by
 /// what the jelly would run over at each cell.
@@ -103,18 +114,23 @@ public:
         for (const TrackItem& item : _layout.items)
             if (item.toS + halfBody >= s && item.fromS - halfBody <= horizon)
                 _near.push_back(&item);
-        std::vector<float> cost(static_cast<std::size_t>(stations * lanes), 0.0f);
+        std::vector<float>& cost = _cost;
+        cost.assign(static_cast<std::size_t>(stations * lanes), 0.0f);
         for (int i = 0; i < stations; ++i) {
             const float at = s + (i + 1) * kStep;
             const float seconds = (at - s) / _speed;
+            if (at < _finish) PoseHazards(at, halfBody, seconds);
             for (int l = 0; l < lanes; ++l)
                 cost[static_cast<std::size_t>(i * lanes + l)] =
-                    CellCost(at, LaneX(l), halfBody, kg, seconds);
+                    CellCost(at, LaneX(l), halfBody, kg);
         }
         // Best path backwards: value[lane] of the rest of the horizon from station i.
-        std::vector<float> value(static_cast<std::size_t>(lanes), 0.0f);
-        std::vector<float> next(static_cast<std::size_t>(lanes), 0.0f);
-        std::vector<int> choice(static_cast<std::size_t>(stations * lanes), 0);
+        std::vector<float>& value = _value;
+        std::vector<float>& next = _next;
+        std::vector<int>& choice = _choice;
+        value.assign(static_cast<std::size_t>(lanes), 0.0f);
+        next.assign(static_cast<std::size_t>(lanes), 0.0f);
+        choice.assign(static_cast<std::size_t>(stations * lanes), 0);
         for (int i = stations - 1; i >= 0; --i) {
             for (int l = 0; l < lanes; ++l) {
                 float best = std::numeric_limits<float>::max();
@@ -166,7 +182,36 @@ private:
 
     float LaneX(int lane) const { return -_maxOffset + lane * kLaneWidth; }
 
-    float CellCost(float at, float x, float halfBody, int kg, float seconds) const {
+    /// Where each moving hazard near station `at` will be around the time the jelly gets there:
+    /// the same for every lane, so worked out once per station.
+    void PoseHazards(float at, float halfBody, float seconds) {
+        _poses.clear();
+        for (const MovingHazard& hazard : _moving) {
+            const TrackItem& item = *hazard.item;
+            if (at < item.fromS - halfBody || at > item.toS + halfBody) continue;
+            HazardPose pose;
+            pose.hazard = &hazard;
+            const float now = hazard.motion->CyclePosition();
+            for (float dt = -0.25f; dt <= 0.25f; dt += 0.05f) {
+                float u = now + (seconds + dt) / hazard.period;
+                u -= std::floor(u);
+                if (item.kind == TrackKind::Press) {
+                    // Dangerous from the start of the fall to well into the rise.
+                    if (u < 0.55f) pose.pressDown = true;
+                    continue;
+                }
+                const float degrees = hazard.amplitude * std::sin(glm::two_pi<float>() * u);
+                const glm::vec3 head =
+                    glm::angleAxis(glm::radians(degrees), hazard.axis) * hazard.armToHead;
+                if (head.y > -1.5f) continue;  // swung up high: passes over the jelly
+                if (pose.heads < HazardPose::kSamples)
+                    pose.headX[pose.heads++] = hazard.pivotX + head.x;
+            }
+            _poses.push_back(pose);
+        }
+    }
+
+    float CellCost(float at, float x, float halfBody, int kg) const {
         if (at >= _finish) return 0.0f;
         float cost = 0.0f;
         for (const TrackItem* near : _near) {
@@ -199,11 +244,8 @@ private:
                     break;
             }
         }
-        for (const MovingHazard& hazard : _moving) {
-            const TrackItem& item = *hazard.item;
-            if (at < item.fromS - halfBody || at > item.toS + halfBody) continue;
-            if (HazardBites(hazard, x, halfBody, seconds)) cost += 400.0f;
-        }
+        for (const HazardPose& pose : _poses)
+            if (Bites(pose, x, halfBody)) cost += 400.0f;
         return cost;
     }
 
@@ -213,26 +255,15 @@ private:
         return false;
     }
 
-    /// Whether the hazard can reach a jelly at offset `x` around `seconds` from now.
-    static bool HazardBites(const MovingHazard& hazard, float x, float halfBody, float seconds) {
-        const float now = hazard.motion->CyclePosition();
-        for (float dt = -0.25f; dt <= 0.25f; dt += 0.05f) {
-            float u = now + (seconds + dt) / hazard.period;
-            u -= std::floor(u);
-            if (hazard.item->kind == TrackKind::Press) {
-                // Dangerous from the start of the fall to well into the rise.
-                if (u < 0.55f && x + halfBody > hazard.item->fromX &&
-                    x - halfBody < hazard.item->toX)
-                    return true;
-                continue;
-            }
-            const float degrees = hazard.amplitude * std::sin(glm::two_pi<float>() * u);
-            const glm::vec3 head =
-                glm::angleAxis(glm::radians(degrees), hazard.axis) * hazard.armToHead;
-            if (head.y > -1.5f) continue;  // swung up high: passes over the jelly
-            const float headX = hazard.pivotX + head.x;
-            if (std::abs(headX - x) < hazard.halfWidth + halfBody) return true;
-        }
+    /// Whether the posed hazard reaches a jelly at offset `x`.
+    static bool Bites(const HazardPose& pose, float x, float halfBody) {
+        const TrackItem& item = *pose.hazard->item;
+        if (item.kind == TrackKind::Press)
+            return pose.pressDown && x + halfBody > item.fromX && x - halfBody < item.toX;
+        for (int k = 0; k < pose.heads; ++k)
+            if (std::abs(pose.headX[static_cast<std::size_t>(k)] - x) <
+                pose.hazard->halfWidth + halfBody)
+                return true;
         return false;
     }
 
@@ -242,6 +273,10 @@ private:
     float _maxOffset;
     float _finish = std::numeric_limits<float>::max();
     std::vector<const TrackItem*> _near;
+    std::vector<HazardPose> _poses;  ///< of the station being costed
+    // Scratch of one plan, kept so that planning does not allocate.
+    std::vector<float> _cost, _value, _next;
+    std::vector<int> _choice;
 };
 
 /// The motion of the hammers and presses of the live level, matched to their layout entries.
