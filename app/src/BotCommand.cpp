@@ -17,6 +17,7 @@
 #include "app/src/LevelLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Services.h"
 #include "engine/core/Transform.h"
@@ -69,7 +70,7 @@ private:
 /// A hazard whose danger depends on when the jelly arrives: its motion and the part that bites.
 struct MovingHazard {
     const TrackItem* item = nullptr;
-    const HazardMotion* motion = nullptr;
+    engine::Ref<HazardMotion> motion;  ///< read every plan, frames after it was found
     float period = 1.0f;
     float amplitude = 0.0f;
     glm::vec3 axis{0, 0, 1};
@@ -189,9 +190,12 @@ private:
         for (const MovingHazard& hazard : _moving) {
             const TrackItem& item = *hazard.item;
             if (at < item.fromS - halfBody || at > item.toS + halfBody) continue;
+            // A hazard destroyed since the plan began bites no more.
+            const HazardMotion* motion = hazard.motion.Get();
+            if (!motion) continue;
             HazardPose pose;
             pose.hazard = &hazard;
-            const float now = hazard.motion->CyclePosition();
+            const float now = motion->CyclePosition();
             for (float dt = -0.25f; dt <= 0.25f; dt += 0.05f) {
                 float u = now + (seconds + dt) / hazard.period;
                 u -= std::floor(u);
@@ -290,7 +294,7 @@ std::vector<MovingHazard> MovingHazards(const engine::SceneObject& levelRoot,
         for (const TrackItem& candidate : layout.items)
             if (candidate.child == i) item = &candidate;
         if (!item || (item->kind != TrackKind::Hammer && item->kind != TrackKind::Press)) continue;
-        const HazardMotion* motion = child.GetComponentInChildren<HazardMotion>(true);
+        HazardMotion* motion = child.GetComponentInChildren<HazardMotion>(true);
         if (!motion) continue;
         MovingHazard hazard;
         hazard.item = item;
@@ -298,8 +302,7 @@ std::vector<MovingHazard> MovingHazards(const engine::SceneObject& levelRoot,
         hazard.period = std::max(0.05f, ReflectedFloat(*motion, "_period", 1.0f));
         hazard.amplitude = ReflectedFloat(*motion, "_amplitude", 60.0f);
         if (const engine::FieldInfo* field = motion->Type().FindField("_axis"))
-            hazard.axis =
-                *static_cast<const glm::vec3*>(field->address(const_cast<HazardMotion&>(*motion)));
+            hazard.axis = *static_cast<const glm::vec3*>(field->address(*motion));
         if (glm::length(hazard.axis) > 0.0f) hazard.axis = glm::normalize(hazard.axis);
         hazard.pivotX = (item->fromX + item->toX) * 0.5f;
         // The biting part: the deepest child of the moving part (the hammer's head).
@@ -396,7 +399,7 @@ BotRun PlayLevel(const BotOptions& options, int level) {
     engine::Engine& engine = session.runtime->Engine();
 
     // Wait for the level to be loaded and shown, as a player waits for the first screen.
-    tz::vesk::game::Level* current = nullptr;
+    engine::Ref<tz::vesk::game::Level> current;
     int loadedFrame = 0;
     for (int frame = 0; frame < 600 && !current; ++frame) {
         engine.Tick(kDelta);
@@ -409,11 +412,18 @@ BotRun PlayLevel(const BotOptions& options, int level) {
         return run;
     }
     for (int frame = 0; frame < 10; ++frame) engine.Tick(kDelta);
+    if (!current) {
+        run.error = "the level was gone before its first press";
+        return run;
+    }
+    // The level's root and runner are read before the next frame only; the follower and the
+    // jelly are read every frame, so they are held as Refs: the game may destroy them between
+    // two frames, and a run whose runner is gone has no result to report.
     const engine::SceneObject& levelRoot = current->Owner();
     const LevelLayout layout = ReadLevelLayout(levelRoot, Layers());
-    engine::SplineFollower* follower = current->playerFollower.Get();
+    const engine::Ref<engine::SplineFollower> follower = current->playerFollower;
     auto* runner = follower ? follower->Owner().GetComponent<SimpleSplinePlayer>() : nullptr;
-    auto* jelly = engine.FindFirstObjectOfType<ColDetect>();
+    const engine::Ref<ColDetect> jelly = engine.FindFirstObjectOfType<ColDetect>();
     if (!layout.spline || !runner || !jelly) {
         run.error = "the level has no runner on a spline";
         return run;
@@ -444,11 +454,20 @@ BotRun PlayLevel(const BotOptions& options, int level) {
     int frame = 0;
     for (; frame < maxFrames; ++frame) {
         engine.Tick(kDelta);
-        const float s = follower->Distance();
-        const float x = follower->MotionOffset().x;
+        if (options.afterFrame) options.afterFrame(engine, frame);
+        const engine::SplineFollower* const following = follower.Get();
+        const ColDetect* const body = jelly.Get();
+        if (!following || !body) {
+            run.error = "the runner or the jelly was destroyed before the run's result";
+            session.runtime->Shutdown();
+            tz::vesk::game::GameEvents::Reset();
+            return run;
+        }
+        const float s = following->Distance();
+        const float x = following->MotionOffset().x;
         if (!reachedFinish && s >= planner.FinishDistance()) {
             reachedFinish = true;
-            run.kgAtFinish = jelly->Level();
+            run.kgAtFinish = body->Level();
         }
         if (frame % 4 == 0) run.line.emplace_back(s, x);
         if (PanelShown(engine, "PanelsCanvas/SuccessPanel")) {
@@ -457,8 +476,8 @@ BotRun PlayLevel(const BotOptions& options, int level) {
         }
         if (PanelShown(engine, "PanelsCanvas/FailPanel")) break;
         if (options.policy == BotPolicy::Straight || frame % 4 != 0) continue;
-        const float target = std::clamp(planner.Plan(s, x, jelly->Level(), HalfWidth(*jelly)),
-                                        -maxOffset, maxOffset);
+        const float target =
+            std::clamp(planner.Plan(s, x, body->Level(), HalfWidth(*body)), -maxOffset, maxOffset);
         const float pixels = (target - commanded) * pixelsPerUnit;
         if (std::abs(pixels) < 0.5f) continue;
         finger.x += std::round(pixels);
@@ -466,8 +485,10 @@ BotRun PlayLevel(const BotOptions& options, int level) {
         push(engine::PointerPhase::Move);
     }
     run.seconds = static_cast<float>(frame) * kDelta;
-    run.multiplier = jelly->Multiplier();
-    if (!reachedFinish) run.kgAtFinish = jelly->Level();
+    if (const ColDetect* body = jelly.Get()) {
+        run.multiplier = body->Multiplier();
+        if (!reachedFinish) run.kgAtFinish = body->Level();
+    }
     int left = 0;
     for (const Collectible* diamond : engine.FindObjectsOfType<Collectible>(true))
         if (!diamond->IsCollected()) ++left;

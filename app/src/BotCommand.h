@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -18,6 +23,10 @@ struct BotOptions {
     std::filesystem::path contentDir;  ///< empty: the content folder the build knows
     std::uint64_t seed = 1;
     BotPolicy policy = BotPolicy::Lookahead;
+    /// Called after every frame of a run with the engine and the frame's number from the first
+    /// press (0 first): a probe into the game while the bot plays, and the way a test changes
+    /// the game under the bot.
+    std::function<void(engine::Engine&, int frame)> afterFrame;
 };
 
 /// How one level went.

@@ -5,11 +5,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
+#include "game/flow/Level.h"
+#include "game/jelly/HazardMotion.h"
 
 #include "tests/app/ReadAll.h"
 
@@ -120,6 +124,51 @@ TEST(Bot, TheScriptsItWritesAreInputScriptsOfItsRuns) {
     ASSERT_FALSE(script.events.empty());
     EXPECT_EQ(script.events.front().event.phase, engine::PointerPhase::Down);
     std::filesystem::remove_all(dir);
+}
+
+// The bot holds the runner, the jelly and the moving hazards across frames; the game may destroy
+// any of them in between. A run whose runner is gone ends with an error; a hazard that is gone
+// is no longer planned around, and the run goes on to its result. Under the sanitizers a held
+// pointer to either would be a use after free.
+TEST(Bot, ObjectsDestroyedUnderTheBotAreNeverReached) {
+    struct Case {
+        const char* what;
+        int level;
+        std::function<void(engine::Engine&)> destroy;
+        bool runEnds;  ///< with a result, rather than an error
+    };
+    const Case cases[] = {
+        {"the level", 1,
+         [](engine::Engine& engine) {
+             if (auto* level = engine.FindFirstObjectOfType<tz::vesk::game::Level>())
+                 engine.Destroy(level->Owner());
+         },
+         false},
+        {"every hammer and press", 4,
+         [](engine::Engine& engine) {
+             for (HazardMotion* motion : engine.FindObjectsOfType<HazardMotion>(true))
+                 engine.Destroy(motion->Owner());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotOptions options;
+        int destroyedAt = -1;
+        options.afterFrame = [&](engine::Engine& engine, int frame) {
+            if (frame != 120) return;
+            destroyedAt = frame;
+            c.destroy(engine);
+        };
+        const BotRun run = PlayLevel(options, c.level);
+        EXPECT_EQ(destroyedAt, 120);
+        if (c.runEnds) {
+            EXPECT_EQ(run.error, "");
+            EXPECT_GT(run.seconds, 3.0f);
+        } else {
+            EXPECT_EQ(run.error, "the runner or the jelly was destroyed before the run's result");
+        }
+    }
 }
 
 TEST(Bot, BadCommandLinesAreRefusedWithExit2) {
