@@ -2,6 +2,8 @@
 // game scene.
 #include "game/ads/VESK_ATTAuth_Manager.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -27,7 +29,34 @@ void InitializeAnalytics() {
     if (auto* analytics = engine::Services::Get<engine::Analytics>()) analytics->Initialize();
 }
 
+/// Owned by the engine it is added to and destroyed with it: a weak hold on its mark tells a
+/// callback whether that engine still exists.
+class EngineLifeMark final : public engine::EngineSystem {
+public:
+    std::weak_ptr<const bool> Mark() const { return _alive; }
+
+private:
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
+};
+
 }  // namespace
+
+class VESK_ATTAuth_Manager::LiveEngine {
+public:
+    explicit LiveEngine(engine::Engine& engine) : _engine(&engine), _alive(MarkOf(engine)) {}
+
+    engine::Engine* Get() const { return _alive.expired() ? nullptr : _engine; }
+
+private:
+    static std::weak_ptr<const bool> MarkOf(engine::Engine& engine) {
+        auto* mark = engine.GetSystem<EngineLifeMark>();
+        if (!mark) mark = &engine.AddSystem(std::make_unique<EngineLifeMark>());
+        return mark->Mark();
+    }
+
+    engine::Engine* _engine;
+    std::weak_ptr<const bool> _alive;
+};
 
 std::string VESK_ATTAuth_Manager::Framed(const char* method, const std::string& message) {
     return std::string(SEPARATOR) + "\n[Class: VESK_ATTAuth_Manager] [Method: " + method + "] | " +
@@ -36,7 +65,7 @@ std::string VESK_ATTAuth_Manager::Framed(const char* method, const std::string& 
 
 void VESK_ATTAuth_Manager::OnStart() {
     InitializeAnalytics();
-    engine::Engine* engine = &GetEngine();
+    const LiveEngine engine(GetEngine());
     const auto* platform = engine::Services::Get<engine::Platform>();
     auto* consent = engine::Services::Get<engine::TrackingConsent>();
     if (platform && platform->IsIOS()) {
@@ -64,7 +93,7 @@ void VESK_ATTAuth_Manager::OnStart() {
     StartRoutine(LoadNextScene());
 }
 
-void VESK_ATTAuth_Manager::InitializeSocialSdk(engine::Engine* engine) {
+void VESK_ATTAuth_Manager::InitializeSocialSdk(const LiveEngine& engine) {
     auto* sdk = engine::Services::Get<engine::SocialSdk>();
     if (!sdk) {
         Write("InitializeSocialSdk", "ERROR : No social SDK is available.");
@@ -97,11 +126,11 @@ void VESK_ATTAuth_Manager::ActivateSocialSdk() {
     if (auto* sdk = engine::Services::Get<engine::SocialSdk>()) sdk->ActivateApp();
 }
 
-void VESK_ATTAuth_Manager::OnHideGame(engine::Engine* engine, bool isGameShown) {
-    engine->SetTimeScale(isGameShown ? 1.0f : 0.0f);
+void VESK_ATTAuth_Manager::OnHideGame(const LiveEngine& engine, bool isGameShown) {
+    if (engine::Engine* live = engine.Get()) live->SetTimeScale(isGameShown ? 1.0f : 0.0f);
 }
 
-void VESK_ATTAuth_Manager::AuthorizationTrackingReceived(engine::Engine* engine, int status) {
+void VESK_ATTAuth_Manager::AuthorizationTrackingReceived(const LiveEngine& engine, int status) {
     Write("AuthorizationTrackingReceived",
           engine::Format("Authorization Tracking Status : {0}", status));
     InitializeSocialSdk(engine);

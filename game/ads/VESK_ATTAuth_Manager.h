@@ -24,7 +24,9 @@ class Engine;
 ///   "- - - - - - - - - - - - - - -\n[Class: VESK_ATTAuth_Manager] [Method: <name>] | <message>"
 ///
 /// The scene load destroys the component, so the social SDK's callbacks may come after it is
-/// gone: they touch no field, only the SDK, the log and the engine's time scale.
+/// gone: they touch no field, only the SDK, the log and the engine's time scale. They may even
+/// come after the engine is gone (the SDK lives as long as the application provides it), and
+/// then they leave the time scale alone.
 class VESK_ATTAuth_Manager : public engine::Component {
 public:
     static constexpr const char* SEPARATOR = "- - - - - - - - - - - - - - -";
@@ -37,11 +39,14 @@ protected:
     void OnStart() override;
 
 private:
-    static void InitializeSocialSdk(engine::Engine* engine);
+    /// The engine as a callback that outlives it holds it: null once the engine is gone.
+    class LiveEngine;
+
+    static void InitializeSocialSdk(const LiveEngine& engine);
     static void InitCallback();
     static void ActivateSocialSdk();
-    static void OnHideGame(engine::Engine* engine, bool isGameShown);
-    static void AuthorizationTrackingReceived(engine::Engine* engine, int status);
+    static void OnHideGame(const LiveEngine& engine, bool isGameShown);
+    static void AuthorizationTrackingReceived(const LiveEngine& engine, int status);
     engine::Routine LoadNextScene();
 
     engine::Version currentVersion;

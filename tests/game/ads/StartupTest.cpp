@@ -169,6 +169,47 @@ TEST_F(StartupTest, TheVersionDecidesWhetherIosAsks) {
     }
 }
 
+// The SDK and the consent prompt are the application's and may outlive the engine that asked
+// them; an answer or a hide-game call that comes after the engine is gone must not reach it
+// (under the sanitizers that is a use after free).
+TEST(StartupLifetimeTest, CallbacksThatComeAfterTheEngineIsGoneLeaveItAlone) {
+    struct Case {
+        const char* what;
+        engine::Platform platform;
+    };
+    const Case cases[] = {
+        {"off iOS", {}},
+        {"on iOS with the prompt, answered after the engine is gone",
+         {engine::PlatformOs::IOS, {17, 2}}},
+    };
+    tz::vesk::game::RegisterAdsTypes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::TestSocialSdk social;
+        engine::TestTrackingConsent consent;
+        engine::Platform platform = c.platform;
+        const engine::ScopedService<engine::SocialSdk> provideSocial(&social);
+        const engine::ScopedService<engine::TrackingConsent> provideConsent(&consent);
+        const engine::ScopedService<engine::Platform> providePlatform(&platform);
+        const engine::ScopedLogCapture log;
+        CountingScenes scenes;
+        {
+            engine::Engine engine;
+            engine.SetSceneSource(&scenes);
+            engine::LoadError error;
+            ASSERT_TRUE(engine.LoadSceneNow(0, error));
+            engine.Tick(1.0f / 60.0f);
+            engine.DestroyAllNow();
+        }
+        while (consent.PendingCount() > 0) consent.Answer(engine::TrackingStatus::Authorized);
+        EXPECT_EQ(social.InitCalls(), 1);
+        social.CompleteInit(true);
+        social.HideGame(false);
+        social.HideGame(true);
+        EXPECT_EQ(social.Activations(), 1);
+    }
+}
+
 TEST(AnalyticsInitTest, InitialisesAnalyticsBeforeItsFirstFrame) {
     tz::vesk::game::RegisterAdsTypes();
     engine::TestAnalytics analytics;
