@@ -4,12 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/src/GameRuntime.h"
 #include "app/src/HostOptions.h"
@@ -19,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/app/window/ScreenshotRun.h"
 #include "tests/app/window/StoredPngReader.h"
 
 namespace app::testing {
@@ -34,28 +32,10 @@ struct Aspect {
     friend void PrintTo(const Aspect& aspect, std::ostream* out) { *out << aspect.name; }
 };
 
-// One window per test process, as in the other window tests: several GL contexts opened and
-// closed in one process under LeakSanitizer have crashed its tracer at exit.
-class UiScreenshot : public ::testing::TestWithParam<Aspect> {
+class UiScreenshot : public ScreenshotTest<Aspect> {
 protected:
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr)
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        base = fs::temp_directory_path() / ("wobble-ui-shot-" + std::to_string(::getpid()));
-        fs::create_directories(base);
-    }
-    void TearDown() override { fs::remove_all(base); }
-
-    fs::path base;
+    UiScreenshot() : ScreenshotTest("wobble-ui-shot-") {}
 };
-
-/// The pixel of the PNG (top row first) at a screen point (origin bottom left).
-const std::uint8_t* PixelAt(const StoredPng& png, glm::vec2 screen) {
-    const int x = static_cast<int>(screen.x);
-    const int y = png.height - 1 - static_cast<int>(screen.y);
-    if (x < 0 || y < 0 || x >= png.width || y >= png.height) return nullptr;
-    return png.Pixel(x, y);
-}
 
 TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
     const Aspect& c = GetParam();
@@ -77,16 +57,8 @@ TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
     std::string error;
     ASSERT_TRUE(runtime.Prepare(error)) << error;
 
-    WindowOptions window;
-    window.width = c.width;
-    window.height = c.height;
-    window.frames = 4;
-    window.fixedDelta = 1.0f / 60.0f;
-    window.paceFrames = false;
-    window.pauseOnFocusLoss = false;
-    window.audio = false;
-    window.hidden = true;
-    window.screenshot = base / (std::string(c.name) + ".png");
+    const WindowOptions window =
+        HiddenShotWindow(c.width, c.height, 4, base / (std::string(c.name) + ".png"));
     WindowHost host(window);
     const int opened = host.Open(runtime.Engine(), error);
     if (opened == kWindowUnavailable) GTEST_SKIP() << "no display: " << error;
@@ -137,7 +109,7 @@ TEST_P(UiScreenshot, TheHudButtonsShowWhereTheirLayoutPutsThem) {
     settings *= toPng;
     play *= toPng;
     const auto near = [](const std::uint8_t* p, int r, int g, int b) {
-        return p && std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[2] - b) <= 6;
+        return NearColour(p, r, g, b, 6);
     };
     EXPECT_TRUE(near(PixelAt(png, settings), 0x5B, 0x5F, 0x97)) << settings.x << "," << settings.y;
     EXPECT_TRUE(near(PixelAt(png, play), 0xFF, 0x9F, 0x1C)) << play.x << "," << play.y;

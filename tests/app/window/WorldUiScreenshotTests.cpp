@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/src/GameRuntime.h"
 #include "app/src/HostOptions.h"
@@ -17,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "tests/app/window/ScreenshotRun.h"
 #include "tests/app/window/StoredPngReader.h"
 
 namespace app::testing {
@@ -44,30 +42,13 @@ struct Shot {
     friend void PrintTo(const Shot& run, std::ostream* out) { *out << run.name; }
 };
 
-// One window per test process, as in the other window tests.
-class WorldUiScreenshot : public ::testing::TestWithParam<Shot> {
+class WorldUiScreenshot : public ScreenshotTest<Shot> {
 protected:
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr)
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        base = fs::temp_directory_path() / ("wobble-world-ui-" + std::to_string(::getpid()));
-        fs::create_directories(base);
-    }
-    void TearDown() override { fs::remove_all(base); }
-
-    fs::path base;
+    WorldUiScreenshot() : ScreenshotTest("wobble-world-ui-") {}
 };
 
-const std::uint8_t* PixelAt(const StoredPng& png, glm::vec2 screen) {
-    const int x = static_cast<int>(screen.x);
-    const int y = png.height - 1 - static_cast<int>(screen.y);
-    if (x < 0 || y < 0 || x >= png.width || y >= png.height) return nullptr;
-    return png.Pixel(x, y);
-}
-
 bool Near(const std::uint8_t* p, int r, int g, int b, int tolerance = 8) {
-    return p && std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-           std::abs(p[2] - b) <= tolerance;
+    return NearColour(p, r, g, b, tolerance);
 }
 
 TEST_P(WorldUiScreenshot, TheWorldCanvasShowsItsSwitchFaceBehindTheBlock) {
@@ -88,16 +69,7 @@ TEST_P(WorldUiScreenshot, TheWorldCanvasShowsItsSwitchFaceBehindTheBlock) {
     std::string error;
     ASSERT_TRUE(runtime.Prepare(error)) << error;
 
-    WindowOptions window;
-    window.width = kWidth;
-    window.height = kHeight;
-    window.frames = 6;
-    window.fixedDelta = 1.0f / 60.0f;
-    window.paceFrames = false;
-    window.pauseOnFocusLoss = false;
-    window.audio = false;
-    window.hidden = true;
-    window.screenshot = base / "shot.png";
+    const WindowOptions window = HiddenShotWindow(kWidth, kHeight, 6, base / "shot.png");
     WindowHost host(window);
     const int opened = host.Open(runtime.Engine(), error);
     if (opened == kWindowUnavailable) GTEST_SKIP() << "no display: " << error;
