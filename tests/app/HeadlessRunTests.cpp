@@ -54,7 +54,7 @@ protected:
         return lines;
     }
 
-    /// The output lines of one kind: "\ttrace\t", "\twatch\t".
+    /// The output lines that hold `part`: of one kind ("\ttrace\t", "\twatch\t"), or of one event.
     std::vector<std::string> LinesWith(const std::string& part) const {
         std::vector<std::string> lines;
         for (const auto& line : Lines())
@@ -83,13 +83,10 @@ HostOptions Frames(int frames, std::string scene = "1") {
 
 TEST_F(HeadlessRun, TheFirstLevelIsAnnouncedInTheSecondFrame) {
     ASSERT_EQ(Run(Frames(3)), kExitOk) << errors;
-    int announced = 0;
-    for (const auto& line : Lines())
-        if (line.find("GameEvents: InvokeLevelLoaded called") != std::string::npos) {
-            EXPECT_EQ(line, "2\tinfo\tGameEvents: InvokeLevelLoaded called with levelIndex: 0");
-            ++announced;
-        }
-    EXPECT_EQ(announced, 1) << output;
+    EXPECT_EQ(LinesWith("GameEvents: InvokeLevelLoaded called"),
+              std::vector<std::string>{
+                  "2\tinfo\tGameEvents: InvokeLevelLoaded called with levelIndex: 0"})
+        << output;
 }
 
 TEST_F(HeadlessRun, TheStoredLevelIsTheOneLoaded) {
@@ -410,13 +407,9 @@ TEST_F(HeadlessRun, AScriptedPressStartsTheRunInItsFrame) {
     HostOptions options = Frames(12);
     options.inputFile = content / "input" / "press.json";
     ASSERT_EQ(Run(options), kExitOk) << errors;
-    int starts = 0;
-    for (const auto& line : Lines())
-        if (line.find("GameEvents: InvokeGameStart called") != std::string::npos) {
-            EXPECT_EQ(line, "10\tinfo\tGameEvents: InvokeGameStart called");
-            ++starts;
-        }
-    EXPECT_EQ(starts, 1) << output;
+    EXPECT_EQ(LinesWith("GameEvents: InvokeGameStart called"),
+              std::vector<std::string>{"10\tinfo\tGameEvents: InvokeGameStart called"})
+        << output;
 }
 
 TEST_F(HeadlessRun, TraceChannelsPrintWhatHappenedInOrder) {
