@@ -163,16 +163,7 @@ void UiManager::OnGameOverHandler() {
     FadeBlackoutIn();
     if (engine::Analytics* analytics = engine::Services::Get<engine::Analytics>())
         analytics->ProgressionEvent(engine::ProgressionStatus::Fail, AnalyticsLevelName(_level));
-    const engine::Ref<UiManager> self(*this);
-    engine::DelayedCall(
-        GetEngine(), RESULT_PANEL_DELAY,
-        [self] {
-            UiManager* manager = self.Get();
-            if (!manager || manager->IsDestroying()) return;
-            if (engine::SceneObject* panel = manager->_failPanel.Get()) SetUiVisible(*panel, true);
-            manager->_isAnyUIOpen = true;
-        },
-        true);
+    ShowResultPanelLater(&UiManager::_failPanel, false);
 }
 
 void UiManager::OnLevelSuccessHandler() {
@@ -193,15 +184,21 @@ void UiManager::OnLevelSuccessHandler() {
     if (engine::Text* text = _levelEndLevelText.Get())
         SetUiText(*text, "Level " + LevelNumber(_level) + " Completed!");
 
+    ShowResultPanelLater(&UiManager::_successPanel, true);
+}
+
+void UiManager::ShowResultPanelLater(engine::Ref<engine::SceneObject> UiManager::*panel,
+                                     bool playSuccessSounds) {
     const engine::Ref<UiManager> self(*this);
     engine::DelayedCall(
         GetEngine(), RESULT_PANEL_DELAY,
-        [self] {
+        [self, panel, playSuccessSounds] {
             UiManager* manager = self.Get();
             if (!manager || manager->IsDestroying()) return;
-            if (ColDetect* body = manager->_coldetect.Get()) body->SetActionSounds(Sounds::Success);
-            if (engine::SceneObject* panel = manager->_successPanel.Get())
-                SetUiVisible(*panel, true);
+            if (playSuccessSounds)
+                if (ColDetect* body = manager->_coldetect.Get())
+                    body->SetActionSounds(Sounds::Success);
+            if (engine::SceneObject* shown = (manager->*panel).Get()) SetUiVisible(*shown, true);
             manager->_isAnyUIOpen = true;
         },
         true);

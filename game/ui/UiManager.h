@@ -99,6 +99,11 @@ private:
     /// shows; does nothing while the game has no ad manager.
     void RequestInterstitial();
     void FadeBlackoutIn();
+    /// After RESULT_PANEL_DELAY of real time, unless the manager is being destroyed by then:
+    /// shows the panel `panel` names as it is at that moment, and counts a UI as open. A level's
+    /// success also plays the success sounds on the jelly, before the panel shows.
+    void ShowResultPanelLater(engine::Ref<engine::SceneObject> UiManager::*panel,
+                              bool playSuccessSounds);
     void FadeTutorial(float alpha);
     void WriteTotal();
 
