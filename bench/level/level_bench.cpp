@@ -6,16 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
-#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/src/GameRuntime.h"
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/LevelRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -47,73 +46,30 @@ void BulletFree(void* memory) {
     std::free(memory);
 }
 
-fs::path DataFolderFor(int level) {
-    // In memory where the system has it: the game saves its preferences during a run, and a
-    // frame should measure the game's work, not how long the disk takes to flush.
-    std::error_code ec;
-    const fs::path root =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    return root /
-           ("wobble-level-bench-" + std::to_string(::getpid()) + "-" + std::to_string(level));
-}
-
 /// One headless game playing one level from its start, as `wobble --headless --scene 1
 /// --input content/input/press.json` with the level stored as the current one.
-class RunningLevel {
-public:
-    explicit RunningLevel(int level) : _dataDir(DataFolderFor(level)) {
-        fs::remove_all(_dataDir);
-        fs::create_directories(_dataDir);
-        std::ofstream(_dataDir / "prefs.json") << "{\"CurrentLevel\": " << level << "}";
-        app::HostOptions options;
-        options.headless = true;
-        options.dataDir = _dataDir;
-        options.scene = "1";
-        options.inputFile = fs::path(WOBBLE_CONTENT_DIR) / "input" / "press.json";
-        _runtime = std::make_unique<app::GameRuntime>(options);
-        std::string error;
-        if (!_runtime->Prepare(error) || !_runtime->LoadFirstScene(error)) {
-            _error = error;
-            _runtime.reset();
-        }
-    }
-    ~RunningLevel() {
-        _runtime.reset();
-        std::error_code ec;
-        fs::remove_all(_dataDir, ec);
-    }
-
-    bool Ok() const { return _runtime != nullptr; }
-    const std::string& Error() const { return _error; }
-    void Tick() {
-        _runtime->Engine().Tick(kFrame);
-        ++_frame;
-    }
-    int Frame() const { return _frame; }
-    engine::Engine& Engine() { return _runtime->Engine(); }
-
-private:
-    fs::path _dataDir;
-    std::unique_ptr<app::GameRuntime> _runtime;
-    std::string _error;
-    int _frame = 0;
-};
+std::unique_ptr<bench::LevelRun> StartLevel(int level) {
+    app::HostOptions options;
+    options.scene = "1";
+    options.inputFile = fs::path(WOBBLE_CONTENT_DIR) / "input" / "press.json";
+    return std::make_unique<bench::LevelRun>("level-bench", level, options);
+}
 
 /// The number of levels the game's level list holds.
 int ShippedLevelCount() {
-    RunningLevel probe(0);
-    if (!probe.Ok()) return 0;
-    for (int i = 0; i < 3; ++i) probe.Tick();
-    const auto* manager = probe.Engine().FindFirstObjectOfType<tz::vesk::game::LevelManager>(true);
+    const std::unique_ptr<bench::LevelRun> probe = StartLevel(0);
+    if (!probe->Ok()) return 0;
+    for (int i = 0; i < 3; ++i) probe->Tick();
+    const auto* manager = probe->Engine().FindFirstObjectOfType<tz::vesk::game::LevelManager>(true);
     return manager ? manager->TotalLevels() : 0;
 }
 
 void LevelFrame(benchmark::State& state, int level) {
-    std::unique_ptr<RunningLevel> run;
+    std::unique_ptr<bench::LevelRun> run;
     const auto start = [&] {
         // The run before goes first: it would remove the data folder the next one shares.
         run.reset();
-        run = std::make_unique<RunningLevel>(level);
+        run = StartLevel(level);
         if (!run->Ok()) return false;
         while (run->Frame() < kFirstMeasuredFrame) run->Tick();
         return true;

@@ -7,14 +7,13 @@
 // is the renderer with batching off: one draw call per mesh in each pass.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/src/GameRuntime.h"
+#include "bench/common/LevelRun.h"
 #include "bench/render/GlCallRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,58 +25,16 @@ namespace {
 
 constexpr int kFirstDrawnFrame = 240;  // the run well under way
 constexpr int kLastDrawnFrame = 900;   // every shipped level is still running here
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-fs::path DataFolderFor(int level) {
-    std::error_code ec;
-    const fs::path root =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    return root /
-           ("wobble-render-bench-" + std::to_string(::getpid()) + "-" + std::to_string(level));
-}
-
 /// One headless game playing one shipped level (1-based) by its winning script.
-class PlayedLevel {
-public:
-    explicit PlayedLevel(int level) : _dataDir(DataFolderFor(level)) {
-        fs::remove_all(_dataDir);
-        fs::create_directories(_dataDir);
-        std::ofstream(_dataDir / "prefs.json") << "{\"CurrentLevel\": " << level - 1 << "}";
-        app::HostOptions options;
-        options.headless = true;
-        options.dataDir = _dataDir;
-        options.inputFile = fs::path(WOBBLE_CONTENT_DIR) / "input" /
-                            ("level" + std::to_string(level) + "_win.json");
-        _runtime = std::make_unique<app::GameRuntime>(options);
-        if (!_runtime->Prepare(_error) || !_runtime->LoadFirstScene(_error)) _runtime.reset();
-    }
-    ~PlayedLevel() {
-        _runtime.reset();
-        std::error_code ec;
-        fs::remove_all(_dataDir, ec);
-    }
-    PlayedLevel(const PlayedLevel&) = delete;
-    PlayedLevel& operator=(const PlayedLevel&) = delete;
-
-    bool Ok() const { return _runtime != nullptr; }
-    const std::string& Error() const { return _error; }
-    void Tick() {
-        const auto& steps = _runtime->ScriptSteps();
-        const auto index = static_cast<std::size_t>(_frame);
-        _runtime->Engine().Tick(index < steps.size() ? steps[index] : kFrame);
-        ++_frame;
-    }
-    int Frame() const { return _frame; }
-    engine::Engine& Engine() { return _runtime->Engine(); }
-
-private:
-    fs::path _dataDir;
-    std::unique_ptr<app::GameRuntime> _runtime;
-    std::string _error;
-    int _frame = 0;
-};
+std::unique_ptr<bench::LevelRun> PlayLevel(int level) {
+    app::HostOptions options;
+    options.inputFile =
+        fs::path(WOBBLE_CONTENT_DIR) / "input" / ("level" + std::to_string(level) + "_win.json");
+    return std::make_unique<bench::LevelRun>("render-bench", level - 1, options);
+}
 
 int ShippedLevelCount() {
     int count = 0;
@@ -99,10 +56,10 @@ void RendererFrame(benchmark::State& state, int level, bool batching) {
     }
     renderer->SetDrawableSize(kWidth, kHeight);
 
-    std::unique_ptr<PlayedLevel> run;
+    std::unique_ptr<bench::LevelRun> run;
     const auto start = [&] {
         run.reset();
-        run = std::make_unique<PlayedLevel>(level);
+        run = PlayLevel(level);
         if (!run->Ok()) return false;
         while (run->Frame() < kFirstDrawnFrame) run->Tick();
         return true;
