@@ -57,24 +57,27 @@ inline glm::vec4 ValueAt(float eased, const glm::vec4& from, const glm::vec4& to
 /// vectorised where the curve allows). True when some cycle ends in this step.
 ///
 /// The way back plays the curve at offset + sign * t = 1 - t, forwards it is 0 + 1 * t = t:
-/// both exact in floating point. Positions are never NaN here (the clock is checked and
-/// durations are positive), so p >= d is the general step's !(p < d); the flag is an int
-/// because g++ keeps a bool's |= as a branch.
+/// both exact in floating point. Positions advance and cycles end as in the general step
+/// (AddStep, Reached); positions are never NaN here (the clock is checked and durations are
+/// positive). The flag is an int because g++ keeps a bool's |= as a branch.
 template <Ease E, bool Vector>
 bool ComputeColumns(std::size_t i, std::size_t end, float dt, float offset, float sign,
-                    const float* __restrict__ position, const float* __restrict__ duration,
-                    const float* __restrict__ inverse, const float* __restrict__ start,
-                    const float* __restrict__ finish, const glm::vec4* __restrict__ start4,
-                    const glm::vec4* __restrict__ finish4, float* __restrict__ next,
+                    const float* __restrict__ position, const float* __restrict__ carry,
+                    const float* __restrict__ duration, const float* __restrict__ inverse,
+                    const float* __restrict__ start, const float* __restrict__ finish,
+                    const glm::vec4* __restrict__ start4, const glm::vec4* __restrict__ finish4,
+                    float* __restrict__ next, float* __restrict__ nextCarry,
                     float* __restrict__ value, glm::vec4* __restrict__ value4,
                     float* __restrict__ wave) {
     int anyCycleEnds = 0;
     if constexpr (curves::IsSine(E)) {
         // The library call in a loop of its own; the arithmetic before and after vectorises.
         for (std::size_t k = i; k < end; ++k) {
-            const float p = position[k] + dt;
+            float c = carry[k];
+            const float p = AddStep(position[k], c, dt);
             next[k] = p;
-            anyCycleEnds |= p >= duration[k] ? 1 : 0;
+            nextCarry[k] = c;
+            anyCycleEnds |= Reached(p, duration[k]) ? 1 : 0;
             wave[k] = curves::SineInner<E>(offset + sign * (p * inverse[k]));
         }
         for (std::size_t k = i; k < end; ++k) wave[k] = curves::SineWave<E>(wave[k]);
@@ -92,9 +95,11 @@ bool ComputeColumns(std::size_t i, std::size_t end, float dt, float offset, floa
         }
     } else {
         for (std::size_t k = i; k < end; ++k) {
-            const float p = position[k] + dt;
+            float c = carry[k];
+            const float p = AddStep(position[k], c, dt);
             next[k] = p;
-            anyCycleEnds |= p >= duration[k] ? 1 : 0;
+            nextCarry[k] = c;
+            anyCycleEnds |= Reached(p, duration[k]) ? 1 : 0;
             const float eased = CurveInside<E>(offset + sign * (p * inverse[k]));
             if constexpr (Vector) {
                 value4[k] = ValueAt(eased, start4[k], finish4[k]);
@@ -143,7 +148,9 @@ void ActiveTweens::Reserve(std::size_t count) {
     _entries.reserve(count);
     _kinds.reserve(count);
     _position.reserve(count);
+    _carry.reserve(count);
     _next.reserve(count);
+    _nextCarry.reserve(count);
     _duration.reserve(count);
     _inverseDuration.reserve(count);
     _start.reserve(count);
@@ -162,7 +169,9 @@ void ActiveTweens::Push(std::uint32_t entry) {
     _entries.push_back(entry);
     _kinds.push_back(GENERAL);
     _position.push_back(0.0f);
+    _carry.push_back(0.0f);
     _next.push_back(0.0f);
+    _nextCarry.push_back(0.0f);
     _duration.push_back(0.0f);
     _inverseDuration.push_back(0.0f);
     _start.push_back(0.0f);
@@ -204,6 +213,7 @@ bool ActiveTweens::Promote(std::size_t i, TweenerRecord& r) {
     if (r.flags & HAS_TARGET) kind |= TARGETED;
     _kinds[i] = kind;
     _position[i] = r.position;
+    _carry[i] = r.positionCarry;
     _duration[i] = r.duration;
     _inverseDuration[i] = r.inverseDuration;
     _ops[i] = r.ops;
@@ -212,9 +222,10 @@ bool ActiveTweens::Promote(std::size_t i, TweenerRecord& r) {
     return true;
 }
 
-float ActiveTweens::Demote(std::size_t i) {
+ActiveTweens::Clock ActiveTweens::Demote(std::size_t i) {
     _kinds[i] = GENERAL;
-    return _inWrite && i >= _writeBegin && i <= _writing ? _next[i] : _position[i];
+    if (_inWrite && i >= _writeBegin && i <= _writing) return {_next[i], _nextCarry[i]};
+    return {_position[i], _carry[i]};
 }
 
 int ActiveTweens::AccessorTypeOf(const detail::AccessorOps* ops) {
@@ -267,11 +278,12 @@ template <Ease E, bool Vector>
 std::size_t ActiveTweens::Compute(std::size_t i, std::size_t end, float dt, bool backward) {
     const bool anyCycleEnds = ComputeColumns<E, Vector>(
         i, end, dt, backward ? 1.0f : 0.0f, backward ? -1.0f : 1.0f, _position.data(),
-        _duration.data(), _inverseDuration.data(), _start.data(), _end.data(), _start4.data(),
-        _end4.data(), _next.data(), _value.data(), _value4.data(), _wave.data());
+        _carry.data(), _duration.data(), _inverseDuration.data(), _start.data(), _end.data(),
+        _start4.data(), _end4.data(), _next.data(), _nextCarry.data(), _value.data(),
+        _value4.data(), _wave.data());
     if (!anyCycleEnds) return end;
     for (std::size_t k = i; k < end; ++k)
-        if (!(_next[k] < _duration[k])) return k;
+        if (Reached(_next[k], _duration[k])) return k;
     return end;
 }
 
@@ -297,7 +309,10 @@ ActiveTweens::RunEnd ActiveTweens::Write(std::size_t i, std::size_t end, std::ui
     // Every tween of the run has the first one's accessor type: the type is part of the kind.
     const std::size_t stop = i + _ops[i]->writeRun(run);
     _inWrite = false;
-    for (std::size_t k = i; k < stop; ++k) _position[k] = _next[k];
+    for (std::size_t k = i; k < stop; ++k) {
+        _position[k] = _next[k];
+        _carry[k] = _nextCarry[k];
+    }
     // Stopped early: by a setter that killed, paused or changed a later tween of the run (its
     // kind is no longer the run's), or at a tween whose target is gone.
     if (stop == end || _kinds[stop] != kind) return {stop, false};
@@ -308,6 +323,7 @@ void ActiveTweens::Move(std::size_t from, std::size_t to) {
     _entries[to] = _entries[from];
     _kinds[to] = _kinds[from];
     _position[to] = _position[from];
+    _carry[to] = _carry[from];
     _duration[to] = _duration[from];
     _inverseDuration[to] = _inverseDuration[from];
     _start[to] = _start[from];
@@ -323,7 +339,9 @@ void ActiveTweens::Truncate(std::size_t count) {
     _entries.resize(count);
     _kinds.resize(count);
     _position.resize(count);
+    _carry.resize(count);
     _next.resize(count);
+    _nextCarry.resize(count);
     _duration.resize(count);
     _inverseDuration.resize(count);
     _start.resize(count);

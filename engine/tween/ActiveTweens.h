@@ -52,9 +52,14 @@ public:
     /// True when the tween at `i` can be stepped from the columns; then its columns are filled
     /// from `record`, which must be the list's top-level tween at `i`.
     bool Promote(std::size_t i, TweenerRecord& record);
+    /// A tween's position and its summation carry (AddStep).
+    struct Clock {
+        float time;
+        float carry;
+    };
     /// Back to the general step; returns its position, which the columns held. A tween of the
     /// run being written whose setter has run already gets its new position.
-    float Demote(std::size_t i);
+    Clock Demote(std::size_t i);
     bool InColumns(std::size_t i) const { return _kinds[i] != GENERAL; }
 
     /// Steps the run of same-kind entries from `i` (which must be in columns) by one frame.
@@ -98,7 +103,9 @@ private:
     std::vector<std::uint32_t> _kinds;
     // The columns; meaningful where the kind is not GENERAL.
     std::vector<float> _position;
-    std::vector<float> _next;  ///< the position after this step, for the run being stepped
+    std::vector<float> _carry;  ///< AddStep's carry of `_position`
+    std::vector<float> _next;   ///< the position after this step, for the run being stepped
+    std::vector<float> _nextCarry;
     std::vector<float> _duration;
     std::vector<float> _inverseDuration;
     std::vector<float> _start;  ///< one-float values

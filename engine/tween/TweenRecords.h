@@ -45,17 +45,45 @@ inline std::uint32_t NextGeneration(std::uint32_t generation) {
     return generation == UINT32_MAX ? 1u : generation + 1u;
 }
 
+/// `time + step`, with the rounding error of the sums so far kept in `carry` and given back
+/// (compensated summation). A plain float sum of frame steps drifts by up to half an ulp a
+/// frame (102 steps of 1/60 add up to 1.6999991); this one stays within an ulp of the exact sum
+/// however many frames it runs, and costs float arithmetic only, so the column loops still
+/// vectorise as they did. Both step paths use it, so they agree bit for bit.
+inline float AddStep(float time, float& carry, float step) {
+    const float corrected = step - carry;
+    const float sum = time + corrected;
+    carry = (sum - time) - corrected;
+    return sum;
+}
+
+/// Whether a clock at `time` has reached `mark` (a duration, a delay, a timeline instant).
+///
+/// The step and the mark are floats, each up to half an ulp away from the decimal value the game
+/// wrote, so even an exact sum of frames that add up to the mark (60 steps of 0.02 against 1.2)
+/// can fall short of it by an ulp or two. Such a clock has reached it: otherwise the end slips a
+/// whole frame late. The allowance, mark × 2⁻²¹ (four to eight ulps of the mark), is far below
+/// any step a frame takes, so nothing ends a frame early.
+inline bool Reached(float time, float mark) {
+    return time >= mark - mark * 0x1p-21f;
+}
+inline bool Reached(double time, float mark) {
+    const double at = static_cast<double>(mark);
+    return time >= at - at * 0x1p-21;
+}
+
 /// What tweens and sequences share: identity, timing, loops, target.
 struct Common {
     std::uint16_t flags = 0;
     std::uint8_t callbackMask = 0;  ///< bit per CallbackKind that is set
     LoopType loopType = LoopType::Restart;
-    float position = 0.0f;  ///< time into the current cycle
+    float position = 0.0f;       ///< time into the current cycle
+    float positionCarry = 0.0f;  ///< AddStep's carry for `position`
     float duration = 0.0f;
     int completedLoops = 0;
     std::uint32_t generation = 1;
     float delay = 0.0f;
-    float delayElapsed = 0.0f;
+    double delayElapsed = 0.0;  ///< general step only, so exact enough in double
     int loops = 1;
     ObjectId target;
 

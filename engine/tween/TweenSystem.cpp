@@ -74,7 +74,9 @@ struct TweenSystem::Pools {
     /// The record holds the tween's whole state again; call before anything changes it.
     void TakeOutOfColumns(TweenerRecord& record) {
         if (!(record.flags & IN_COLUMNS)) return;
-        record.position = active.Demote(record.activeIndex);
+        const ActiveTweens::Clock clock = active.Demote(record.activeIndex);
+        record.position = clock.time;
+        record.positionCarry = clock.carry;
         record.flags = static_cast<std::uint16_t>(record.flags & ~IN_COLUMNS);
     }
 
@@ -142,9 +144,11 @@ struct TweenSystem::Pools {
         const std::uint16_t flags = r.flags;
         if ((flags & MASK) != (ALIVE | STARTED)) return false;
         const float dt = (flags & REAL_TIME) ? real : scaled;
-        const float position = r.position + dt;
-        if (!(dt > 0.0f) || !(position < r.duration)) return dt <= 0.0f;
+        float carry = r.positionCarry;
+        const float position = AddStep(r.position, carry, dt);
+        if (!(dt > 0.0f) || Reached(position, r.duration)) return dt <= 0.0f;
         r.position = position;
+        r.positionCarry = carry;
         if (r.write) {
             float t = position * r.inverseDuration;
             if (r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0) t = 1.0f - t;
@@ -203,16 +207,16 @@ struct TweenSystem::Pools {
         }
         if (!(r.flags & STARTED)) {
             r.delayElapsed += dt;
-            if (r.delayElapsed < r.delay) return;
-            dt = r.delayElapsed - r.delay;
+            if (!Reached(r.delayElapsed, r.delay)) return;
+            dt = static_cast<float>(std::max(r.delayElapsed - static_cast<double>(r.delay), 0.0));
             if (!Startup(slot, r, true)) return;
         }
         const std::uint32_t generation = r.generation;
-        r.position += dt;
+        r.position = AddStep(r.position, r.positionCarry, dt);
         // Incremental cycles after the first need the general value; rotations always do.
-        if (r.loopType == LoopType::Incremental && r.position >= r.duration)
+        if (r.loopType == LoopType::Incremental && Reached(r.position, r.duration))
             r.flags |= SPECIAL_VALUE;
-        while (r.position >= r.duration) {
+        while (Reached(r.position, r.duration)) {
             const bool last = r.Finite() && r.completedLoops + 1 >= r.LoopCount();
             Render(r, r.completedLoops, r.duration);
             if (last) {
@@ -231,7 +235,9 @@ struct TweenSystem::Pools {
             ++r.completedLoops;
             Fire(tweeners, slot, r, ON_STEP_COMPLETE);
             if (r.generation != generation) return;
+            // A cycle that ended just short of its length starts the next one at 0.
             r.position -= r.duration;
+            if (r.position < 0.0f) r.position = r.positionCarry = 0.0f;
             if (r.duration <= 0.0f) break;  // an endless zero-length tween: one cycle a frame
         }
         Render(r, r.completedLoops, r.position);
@@ -273,7 +279,7 @@ struct TweenSystem::Pools {
         if (!(r.flags & STARTED) && !Startup(slot, r, fire)) return true;
         const int loops = r.LoopCount();
         const float span = r.duration * static_cast<float>(loops);
-        if (t >= span) {
+        if (Reached(t, span)) {
             Render(r, loops - 1, r.duration);
             if (fire) Fire(tweeners, slot, r, ON_UPDATE);
             if (!(r.flags & AT_END)) {
@@ -321,9 +327,12 @@ struct TweenSystem::Pools {
                 case ItemKind::Interval:
                     break;
                 case ItemKind::Callback: {
-                    const bool passed = forward
-                                            ? (from > a || (inclusive && from == a)) && from <= b
-                                            : (from < a || (inclusive && from == a)) && from >= b;
+                    // Forward, an instant counts as passed once the clock has reached it, as the
+                    // ends of tweens do.
+                    const bool passed =
+                        forward
+                            ? (!Reached(a, from) || (inclusive && from == a)) && Reached(b, from)
+                            : (from < a || (inclusive && from == a)) && from >= b;
                     if (passed && fire) {
                         const TweenCallback* outer = runningCallback;
                         runningCallback = &item.callback;
@@ -338,7 +347,7 @@ struct TweenSystem::Pools {
                     if (forward) {
                         // Not reached yet, or left behind at its end by an earlier frame.
                         if (b < from || a > to) continue;
-                        if (a == to && (nested.flags & AT_END)) continue;
+                        if (Reached(a, to) && (nested.flags & AT_END)) continue;
                     } else {
                         // Going back: only tweens that played, once the timeline is inside them.
                         if (!(nested.flags & STARTED) || a < from || b > to) continue;
@@ -380,15 +389,15 @@ struct TweenSystem::Pools {
         const std::uint32_t generation = s.generation;
         if (!(s.flags & STARTED)) {
             s.delayElapsed += dt;
-            if (s.delayElapsed < s.delay) return;
-            dt = s.delayElapsed - s.delay;
+            if (!Reached(s.delayElapsed, s.delay)) return;
+            dt = static_cast<float>(std::max(s.delayElapsed - static_cast<double>(s.delay), 0.0));
             s.flags |= STARTED;
             Fire(sequences, slot, s, ON_START);
             if (s.generation != generation) return;
         }
         float from = s.position;
-        float to = from + dt;
-        while (to >= s.duration) {
+        float to = AddStep(from, s.positionCarry, dt);
+        while (Reached(to, s.duration)) {
             const int cycle = s.completedLoops;
             if (!PlayTimeline(slot, TimelinePosition(s, cycle, from),
                               TimelinePosition(s, cycle, s.duration), s.cycleStartPending, true))
@@ -410,6 +419,7 @@ struct TweenSystem::Pools {
             Fire(sequences, slot, s, ON_STEP_COMPLETE);
             if (s.generation != generation) return;
             to -= s.duration;
+            if (to < 0.0f) to = s.positionCarry = 0.0f;
             from = 0.0f;
             if (s.loopType != LoopType::Yoyo) Rewind(s);
             s.cycleStartPending = true;

@@ -433,6 +433,22 @@ TEST_F(HeadlessRun, TraceChannelsPrintWhatHappenedInOrder) {
         << output;
 }
 
+// 1.7 s after the outcome at 1/60 s a frame is 102 frames later, though the frames' float lengths
+// add up a hair short of 1.7.
+TEST_F(HeadlessRun, TheSuccessPanelShowsOnTheFrameItsDelayIsReached) {
+    HostOptions options = Frames(2300);
+    options.inputFile = content / "input" / "level1_win.json";
+    options.traceChannels = engine::Trace::Bit(engine::TraceChannel::Bus) |
+                            engine::Trace::Bit(engine::TraceChannel::Ui);
+    ASSERT_EQ(Run(options), kExitOk) << errors;
+    const auto frameOf = [](const std::string& line) { return std::stoi(line); };
+    const std::vector<std::string> outcome = LinesWith("\ttrace\tbus: OnLevelSuccess(");
+    const std::vector<std::string> shown = LinesWith("\ttrace\tui: show PanelsCanvas/SuccessPanel");
+    ASSERT_EQ(outcome.size(), 1u) << output;
+    ASSERT_EQ(shown.size(), 1u) << output;
+    EXPECT_EQ(frameOf(shown[0]) - frameOf(outcome[0]), 102) << outcome[0] << "\n" << shown[0];
+}
+
 TEST_F(HeadlessRun, WithoutTraceThereAreNoTraceLinesAndAllTurnsEveryChannelOn) {
     ASSERT_EQ(Run(Frames(3)), kExitOk) << errors;
     EXPECT_EQ(output.find("\ttrace\t"), std::string::npos) << output;

@@ -114,6 +114,16 @@ TEST_F(UiManagerTest, SuccessShowsMultiplierRewardAndTitleAndLeavesTheTotalAlone
     EXPECT_EQ(TextAt(LEVEL_LABEL), "LEVEL 4");
 }
 
+// 102 frames of 1/60 s are exactly 1.7 s, though their float lengths add up a hair short.
+TEST_F(UiManagerTest, TheSuccessPanelArrivesOnTheFrameOnePointSevenSecondsAfterTheOutcome) {
+    Build();
+    GameEvents::InvokeLevelSuccess();
+    Tick(101);
+    EXPECT_FALSE(Active(SUCCESS_PANEL));
+    Tick();
+    EXPECT_TRUE(Active(SUCCESS_PANEL));
+}
+
 TEST_F(UiManagerTest, EveryCollectedDiamondRaisesTheStoredTotalAndTheLabelFollows) {
     prefs.SetInt("TotalCoin", 41);
     Build();
