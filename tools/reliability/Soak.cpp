@@ -1,11 +1,13 @@
 // wobble_soak: every shipped level played headless again and again with seeded random steering,
 // restarting after a loss and going on after a win through the result screens' buttons, for a
-// given time. Reports the runs, their outcomes, the game's resident memory early and late, and
-// every sanitizer report.
+// given time. Every other process replays the first one exactly, and the first and the last of
+// those compare resident memory. Reports the runs, their outcomes, the replays' memory, the data
+// folder's growth and every sanitizer report.
 //
 // usage: wobble_soak --wobble EXE --content DIR [--seconds N] [--seed S] [--chunk SECONDS]
 //                    [--work DIR]
-// Exit 0 when no run failed, no sanitizer spoke and memory grew at most 5 %; 1 otherwise.
+// Exit 0 when no run failed, no sanitizer spoke, every replay traced as the first and memory grew
+// at most 5 % from the first replay to the last; 1 otherwise.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/prefs/PreferenceStore.h"
@@ -66,6 +69,28 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
+/// A process's standard output less the coin counter's lines: the coin total carries on from one
+/// process to the next in prefs.json, as a player's does, so a replay shows other totals along
+/// the same route.
+std::string WithoutCoinTotal(const std::string& out) {
+    std::string kept;
+    std::size_t from = 0;
+    while (from < out.size()) {
+        std::size_t end = out.find('\n', from);
+        end = end == std::string::npos ? out.size() : end + 1;
+        const std::string_view line(out.data() + from, end - from);
+        if (line.find("HudCanvas/DiamondCounter/Total") == std::string_view::npos) kept += line;
+        from = end;
+    }
+    return kept;
+}
+
+std::uintmax_t FileSize(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    return error ? 0 : size;
+}
+
 int ShippedLevels(const fs::path& content) {
     int n = 0;
     while (fs::exists(content / "templates/levels" / ("level" + std::to_string(n + 1) + ".json")))
@@ -97,14 +122,25 @@ int main(int argc, char** argv) {
     const int levels = ShippedLevels(config.content);
     std::mt19937_64 random(config.seed);
 
-    auto run = [&](int frames, int startLevel, std::vector<std::pair<double, long>>* rss) {
+    // What one game process plays: kept whole so that a later process can replay it exactly.
+    struct Play {
+        std::string script;
+        std::uint64_t gameSeed = 0;
+        int startLevel = 0;
+    };
+    auto freshPlay = [&](int frames, int startLevel) {
+        Play play{.script = RandomScript(random, frames), .startLevel = startLevel};
+        play.gameSeed = random() >> 1;
+        return play;
+    };
+    auto run = [&](const Play& play, int frames, std::vector<std::pair<double, long>>* rss) {
         {
             engine::PreferenceStore store(config.work / "data" / "prefs.json");
-            store.SetInt("CurrentLevel", startLevel);
+            store.SetInt("CurrentLevel", play.startLevel);
             store.Save();
         }
         const fs::path script = config.work / "steer.json";
-        std::ofstream(script, std::ios::trunc) << RandomScript(random, frames);
+        std::ofstream(script, std::ios::trunc) << play.script;
         wobble_tools::ChildOptions options;
         options.outputDir = config.work;
         options.timeoutSeconds = config.chunk * 4 + 60;
@@ -116,13 +152,13 @@ int main(int argc, char** argv) {
             config.wobble,
             {"--headless", "--scene", "1", "--content", config.content.string(), "--data-dir",
              (config.work / "data").string(), "--input", script.string(), "--frames",
-             std::to_string(frames), "--trace", "ui", "--seed", std::to_string(random() >> 1)},
+             std::to_string(frames), "--trace", "ui", "--seed", std::to_string(play.gameSeed)},
             options);
     };
 
     // The game's speed on this machine sets how many frames fill one process's share of time.
     const int probeFrames = 3000;
-    const auto probe = run(probeFrames, 0, nullptr);
+    const auto probe = run(freshPlay(probeFrames, 0), probeFrames, nullptr);
     if (probe.exitCode != 0) {
         std::fprintf(stderr, "wobble_soak: the first run failed (exit %d)\n%s", probe.exitCode,
                      probe.err.c_str());
@@ -134,25 +170,35 @@ int main(int argc, char** argv) {
     int processes = 0, failedProcesses = 0, sanitizerReports = 0;
     int wins = 0, losses = 0, levelLoads = 0;
     long worstGrowthPermille = 0;
-    // The peak resident set of the first process and of the latest one that started on the
-    // same level: processes of one length and one start compare; levels differ in size.
-    long rssStart = 0, rssEnd = 0;
     std::vector<int> loadsPerLevel(static_cast<std::size_t>(levels), 0);
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     std::string firstReport;
-    while (processes == 0 || elapsed() < config.seconds) {
+    // Every other process, the first and the last among them, replays the first process exactly:
+    // its script, its game seed, from level 1. A process's peak follows the levels it reached,
+    // so only replays compare; between the first and the last of them only time and what a
+    // process inherits from the data folder differ. The processes between play fresh dice from
+    // every level in turn.
+    Play reference;
+    std::string referenceOut;
+    std::vector<long> replayPeaks;
+    int exactReplays = 0;
+    bool lastWasReplay = false;
+    const fs::path prefsFile = config.work / "data" / "prefs.json";
+    const fs::path analyticsFile = config.work / "data" / "analytics.jsonl";
+    std::uintmax_t prefsFirst = 0, analyticsFirst = 0;
+    while (processes == 0 || elapsed() < config.seconds || !lastWasReplay) {
         const int frames = chunkFrames;
-        // Every other process starts on level 1, so the first and the last of those compare;
-        // the others start on the other levels in turn.
-        const int startLevel =
-            processes % 2 == 0 || levels == 1 ? 0 : 1 + (processes / 2) % (levels - 1);
+        const bool replay = processes % 2 == 0;
+        if (processes == 0) reference = freshPlay(frames, 0);
+        const Play play = replay ? reference : freshPlay(frames, (processes / 2) % levels);
         std::vector<std::pair<double, long>> rss;
-        const auto result = run(frames, startLevel, &rss);
+        const auto result = run(play, frames, &rss);
         ++processes;
-        ++loadsPerLevel[static_cast<std::size_t>(startLevel)];
+        lastWasReplay = replay;
+        ++loadsPerLevel[static_cast<std::size_t>(play.startLevel)];
         wins += Count(result.out, " Completed!");
         losses += Count(result.out, "show PanelsCanvas/FailPanel");
         levelLoads += Count(result.out, "InvokeLevelLoaded");
@@ -175,9 +221,21 @@ int main(int argc, char** argv) {
         }
         if (early > 0 && late > 0)
             worstGrowthPermille = std::max(worstGrowthPermille, (late - early) * 1000 / early);
-        if (processes == 1) rssStart = result.peakRssKb;
-        if (startLevel == 0) rssEnd = result.peakRssKb;
+        if (!replay) continue;
+        replayPeaks.push_back(result.peakRssKb);
+        // A replay that played as the first traces as the first, line for line but for the coin
+        // total; one that did not read something besides its script and seed from the data
+        // folder, and then its memory is not the first's to compare with.
+        if (processes == 1) {
+            referenceOut = WithoutCoinTotal(result.out);
+            prefsFirst = FileSize(prefsFile);
+            analyticsFirst = FileSize(analyticsFile);
+        } else if (WithoutCoinTotal(result.out) == referenceOut) {
+            ++exactReplays;
+        }
     }
+    const long rssStart = replayPeaks.front(), rssEnd = replayPeaks.back();
+    const int laterReplays = static_cast<int>(replayPeaks.size()) - 1;
     const long growthPermille = rssStart > 0 ? (rssEnd - rssStart) * 1000 / rssStart : 0;
     std::printf(
         "wobble_soak: seed %llu, %.0f s, %d processes (%d failed), %d level loads, %d "
@@ -189,11 +247,24 @@ int main(int argc, char** argv) {
     for (int l = 0; l < levels; ++l)
         std::printf("wobble_soak: level %d started %d times\n", l + 1,
                     loadsPerLevel[static_cast<std::size_t>(l)]);
+    std::string peaks;
+    for (const long kb : replayPeaks) peaks += (peaks.empty() ? "" : ", ") + std::to_string(kb);
+    std::printf(
+        "wobble_soak: %zu plays of the first process's script and seed, peak resident memory "
+        "%s KiB; %d of the %d later ones traced exactly as the first\n",
+        replayPeaks.size(), peaks.c_str(), exactReplays, laterReplays);
+    std::printf(
+        "wobble_soak: data folder after the first process and at the end: prefs.json %ju to %ju "
+        "bytes, analytics.jsonl %ju to %ju bytes\n",
+        prefsFirst, FileSize(prefsFile), analyticsFirst, FileSize(analyticsFile));
     if (!firstReport.empty())
         std::fprintf(stderr, "wobble_soak: first report:\n%s\n", firstReport.c_str());
     // Within one process the level played changes the figure, so only the start-to-end growth
     // is a verdict; the other is printed for a person to judge.
-    const bool ok = failedProcesses == 0 && sanitizerReports == 0 && growthPermille <= 50;
+    // A replay that strayed from the first makes the start-to-end figure a comparison of two
+    // routes again, so it fails rather than let the figure pass or fail for the wrong reason.
+    const bool ok = failedProcesses == 0 && sanitizerReports == 0 && growthPermille <= 50 &&
+                    exactReplays == laterReplays;
     if (ownWork && ok) fs::remove_all(config.work);
     return ok ? 0 : 1;
 }
