@@ -99,8 +99,8 @@ make_path
 add_sudo
 run FAKE_MISSING="libglm-dev" FAKE_UID=1000
 expect_status 0
-expect_call "^sudo -n env DEBIAN_FRONTEND=noninteractive apt-get install"
-expect_call "^apt-get install -y -q --no-install-recommends libglm-dev DEBIAN_FRONTEND=noninteractive"
+expect_call "^sudo -n env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install"
+expect_call "^apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends libglm-dev DEBIAN_FRONTEND=noninteractive"
 [ "$(wc -l <"$work/out")" -eq 1 ] || fail "more than one line on screen"
 expect_output "installing 1 missing packages \(libglm-dev\), log in .*deps.log ... done"
 expect_no_output "Reading package lists"
@@ -118,8 +118,8 @@ case_name="root"
 make_path
 run FAKE_MISSING="cmake" FAKE_UID=0
 expect_status 0
-expect_call "^apt-get update -q DEBIAN_FRONTEND=noninteractive"
-expect_call "^apt-get install -y -q --no-install-recommends cmake DEBIAN_FRONTEND=noninteractive"
+expect_call "^apt-get -o DPkg::Lock::Timeout=900 update -q DEBIAN_FRONTEND=noninteractive"
+expect_call "^apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends cmake DEBIAN_FRONTEND=noninteractive"
 
 case_name="apt-get fails"
 make_path
