@@ -9,6 +9,15 @@ cache=${1:?usage: build-deps.sh CACHE_DIR}
 prefix=$cache/prefix
 jobs=${WOBBLE_WEB_JOBS:-6}
 if [[ -f $prefix/.complete ]]; then exit 0; fi
+# Two checkouts on one machine share the cache: a second build waits for the first (and then
+# finds the cache complete) instead of writing the same libraries at the same time.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+if ! flock -n 9; then
+    echo "web deps: waiting for another build of $cache" >&2
+    flock 9
+fi
+if [[ -f $prefix/.complete ]]; then exit 0; fi
 mkdir -p "$cache/apt/lists/partial" "$cache/apt/archives/partial" "$cache/src" "$prefix"
 
 # A private apt configuration with a deb-src line for the archive this system uses; the
