@@ -5,7 +5,6 @@
 // is measured without touching this file.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplinePositioner.h"
@@ -37,7 +37,8 @@ constexpr int kLastMeasuredFrame = 520;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFixedStep = 0.02f;  // one frame that runs exactly one physics step
 
-// Bullet takes its memory through its own hook, not operator new: counted apart.
+// Bullet takes its memory through its own hook, not operator new: the engine's BulletHeap
+// serves it, and what that heap takes from the system heap comes through here, counted apart.
 void* BulletAllocate(std::size_t size) {
     bench::CountLibraryAllocation();
     return std::malloc(size);
@@ -81,6 +82,7 @@ void LevelFrame(benchmark::State& state, int level) {
     const bool trace = bench::AllocationTraceRequested();
     std::uint64_t allocations = 0;
     std::uint64_t bulletAllocations = 0;
+    std::uint64_t bulletRequests = 0;
     std::int64_t framesWithAllocations = 0;
     for (auto _ : state) {
         if (run->Frame() >= kLastMeasuredFrame) {
@@ -90,11 +92,13 @@ void LevelFrame(benchmark::State& state, int level) {
         }
         const std::uint64_t before = bench::AllocationCount();
         const std::uint64_t bulletBefore = bench::LibraryAllocationCount();
+        const std::uint64_t requestsBefore = engine::BulletHeap::Read().requests;
         if (trace) bench::TraceAllocations(true);
         run->Tick();
         if (trace) bench::TraceAllocations(false);
         const std::uint64_t made = bench::AllocationCount() - before;
         const std::uint64_t bulletMade = bench::LibraryAllocationCount() - bulletBefore;
+        bulletRequests += engine::BulletHeap::Read().requests - requestsBefore;
         allocations += made;
         bulletAllocations += bulletMade;
         framesWithAllocations += made + bulletMade ? 1 : 0;
@@ -102,6 +106,8 @@ void LevelFrame(benchmark::State& state, int level) {
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["bullet_allocs_per_frame"] = static_cast<double>(bulletAllocations) / frames;
+    // What Bullet asked its heap for, served from kept blocks or not: the work that is left.
+    state.counters["bullet_requests_per_frame"] = static_cast<double>(bulletRequests) / frames;
     state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations);
 }
 
@@ -190,7 +196,8 @@ BENCHMARK(EmptyTrackFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    engine::BulletHeap::SetSystemAllocator(BulletAllocate, BulletFree);
+    engine::BulletHeap::Install();
     // The game's log lines (haptics, growth steps) would measure the terminal, not the game.
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     app::RegisterAllTypes();

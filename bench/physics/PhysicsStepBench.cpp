@@ -22,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -29,7 +30,8 @@
 
 // --- allocation counting ---------------------------------------------------------------------
 
-// operator new is counted by the bench allocator (bench/common), Bullet's allocator here.
+// operator new is counted by the bench allocator (bench/common); Bullet's heap's system
+// allocations here.
 namespace physics_bench {
 std::atomic<std::uint64_t> g_bulletAllocs{0};
 }  // namespace physics_bench
@@ -220,7 +222,10 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    // The engine's Bullet heap serves both the engine's world and Bullet's own scenes here, so
+    // both sides are measured with one allocator; what it takes from the system is counted.
+    engine::BulletHeap::SetSystemAllocator(BulletAlloc, BulletFree);
+    engine::BulletHeap::Install();
     // The game's log lines would measure the terminal, not the step.
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     physics_bench::RegisterLevelBenchmarks();

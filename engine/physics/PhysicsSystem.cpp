@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/BulletTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -115,6 +116,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
 // --- PhysicsWorld: structure -----------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& s) : settings(s) {
+    BulletHeap::Install();  // before Bullet's first allocation of this world
     bullet = std::make_unique<BulletContext>(*this);
     bullet->world.setGravity(ToBullet(settings.gravity));
 }

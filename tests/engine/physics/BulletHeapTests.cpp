@@ -1,0 +1,68 @@
+// Wobble engine tests — the heap that serves Bullet's memory.
+#include <gtest/gtest.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/BulletHeap.h"
+
+namespace engine {
+namespace {
+
+class BulletHeapTest : public ::testing::Test {
+protected:
+    BulletHeapTest() { BulletHeap::Install(); }
+    static std::uint64_t SystemAllocations() { return BulletHeap::Read().systemAllocations; }
+};
+
+TEST_F(BulletHeapTest, ABlockGivenBackServesTheNextRequestOfItsSizeWithoutTheSystem) {
+    void* first = btAlignedAlloc(48, 16);
+    btAlignedFree(first);
+    const BulletHeap::Counters before = BulletHeap::Read();
+    void* again = btAlignedAlloc(48, 16);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(BulletHeap::Read().requests, before.requests + 1);
+    EXPECT_EQ(SystemAllocations(), before.systemAllocations);
+    btAlignedFree(again);
+}
+
+TEST_F(BulletHeapTest, ReservedBlocksServeThatManyObjectsWithoutTheSystem) {
+    constexpr std::size_t COUNT = 500;  // more than one slab of this size holds
+    BulletHeap::Reserve(200, COUNT);
+    const std::uint64_t before = SystemAllocations();
+    std::vector<void*> objects;
+    for (std::size_t i = 0; i < COUNT; ++i) {
+        objects.push_back(btAlignedAlloc(200, 16));
+        ASSERT_NE(objects.back(), nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(objects.back()) % 16, 0u);
+    }
+    EXPECT_EQ(SystemAllocations(), before);
+    for (void* object : objects) btAlignedFree(object);
+}
+
+TEST_F(BulletHeapTest, BlocksOfOneSizeDoNotOverlapAndKeepWhatIsWrittenInThem) {
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < 100; ++i) {
+        auto* block = static_cast<unsigned char*>(btAlignedAlloc(100, 16));
+        for (int b = 0; b < 100; ++b) block[b] = static_cast<unsigned char>(i);
+        blocks.push_back(block);
+    }
+    for (int i = 0; i < 100; ++i)
+        for (int b = 0; b < 100; ++b) ASSERT_EQ(blocks[i][b], static_cast<unsigned char>(i));
+    for (unsigned char* block : blocks) btAlignedFree(block);
+}
+
+TEST_F(BulletHeapTest, ALargeRequestGoesToTheSystemEveryTime) {
+    for (int round = 0; round < 2; ++round) {
+        const std::uint64_t before = SystemAllocations();
+        void* array = btAlignedAlloc(64 * 1024, 16);
+        ASSERT_NE(array, nullptr);
+        EXPECT_EQ(SystemAllocations(), before + 1);
+        btAlignedFree(array);
+    }
+}
+
+}  // namespace
+}  // namespace engine
