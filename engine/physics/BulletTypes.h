@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -45,9 +47,25 @@ struct BulletShape {
 
 struct BulletObject {
     std::unique_ptr<btCollisionObject> object;  ///< a btRigidBody for bodies
-    std::unique_ptr<btCompoundShape> compound;  ///< bodies only
+    std::unique_ptr<btCompoundShape> compound;  ///< bodies only, while their shape
+    /// A body's compound while its shape is its one collider's, kept for a later rebuild.
+    std::unique_ptr<btCompoundShape> spareCompound;
     btRigidBody* Rigid() const { return btRigidBody::upcast(object.get()); }
 };
+
+/// A Bullet collision object or body re-made in the place of `place` (destroyed first), or made
+/// on the heap when `place` is null. Out of the world Bullet keeps no pointer to an object, so
+/// the re-made one is exactly the object a new one would be, and it costs no allocation.
+template <class T, class... Args>
+T& Remake(std::unique_ptr<btCollisionObject>& place, Args&&... args) {
+    if (!place) {
+        place = std::make_unique<T>(std::forward<Args>(args)...);
+        return static_cast<T&>(*place);
+    }
+    T* old = static_cast<T*>(place.get());
+    old->~T();
+    return *::new (static_cast<void*>(old)) T(std::forward<Args>(args)...);
+}
 
 /// The dynamics world, told which objects need their bounds refreshed each step: the
 /// bodies and their triggers. Static colliders and held bodies get theirs refreshed when they
@@ -79,12 +97,19 @@ struct PairFilter final : btOverlapFilterCallback {
                                  btBroadphaseProxy* proxy1) const override;
 };
 
+/// Bullet's dispatcher, whose list of contact manifolds can be given room ahead of the contacts.
+class ReservingDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void ReserveManifolds(int count) { m_manifoldsPtr.reserve(count); }
+};
+
 struct BulletContext {
     explicit BulletContext(const PhysicsWorld& owner);
     ~BulletContext();
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
+    ReservingDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     TrackedDynamicsWorld world;

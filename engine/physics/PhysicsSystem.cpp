@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -79,6 +80,38 @@ void RaiseOn(SceneObject& object, Raise&& raise) {
         Component* component = components[i].get();
         if (Participates(*component)) raise(*component);
     }
+}
+
+/// Keeps a Bullet object that leaves its record for the record's next build.
+void Retire(std::unique_ptr<BulletObject>& object, std::unique_ptr<BulletObject>& spare) {
+    if (object) spare = std::move(object);
+}
+
+/// A fresh collision object in `holder`, re-made in the spare's place when there is one.
+btCollisionObject& MakeObject(std::unique_ptr<BulletObject>& holder,
+                              std::unique_ptr<BulletObject>& spare) {
+    holder = spare ? std::move(spare) : std::make_unique<BulletObject>();
+    return Remake<btCollisionObject>(holder->object);
+}
+
+/// A fresh, empty compound for a body being built, re-made in the place of the one it had.
+void RemakeCompound(BulletObject& built) {
+    if (!built.compound) built.compound = std::move(built.spareCompound);
+    if (!built.compound) {
+        built.compound = std::make_unique<btCompoundShape>(false, 1);
+        return;
+    }
+    btCompoundShape* compound = built.compound.get();
+    compound->~btCompoundShape();
+    ::new (static_cast<void*>(compound)) btCompoundShape(false, 1);
+}
+
+/// The collider's shape at `scale`: the built one re-made in place when it is of the same kind
+/// (the very shape a build gives), else a new build.
+void RebuildShape(std::unique_ptr<BulletShape>& shape, const Collider& collider,
+                  const glm::vec3& scale) {
+    if (shape && ResizeShape(*shape, collider, scale)) return;
+    shape = BuildShape(collider, scale);
 }
 
 }  // namespace
@@ -319,36 +352,34 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
         return;
     }
     RemoveFromWorld(proxy);
-    proxy.object.reset();
+    Retire(proxy.object, proxy.spareObject);
     if (!proxy.enabled) return;
 
     const glm::vec3 scale = proxy.transform->LossyScale();
-    proxy.shape = BuildShape(collider, scale);
+    RebuildShape(proxy.shape, collider, scale);
     proxy.builtScale = scale;
     proxy.builtTrigger = collider.IsTrigger();
     if (!proxy.shape) return;
 
-    proxy.object = std::make_unique<BulletObject>();
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(proxy.shape->shape.get());
-    object->setUserPointer(static_cast<PhysicsHandle*>(&proxy));
-    object->setWorldTransform(ColliderPose(*proxy.transform, collider, scale));
+    btCollisionObject& object = MakeObject(proxy.object, proxy.spareObject);
+    object.setCollisionShape(proxy.shape->shape.get());
+    object.setUserPointer(static_cast<PhysicsHandle*>(&proxy));
+    object.setWorldTransform(ColliderPose(*proxy.transform, collider, scale));
     const int response = proxy.builtTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     proxy.builtUnderBody = AttachedBody(proxy) != nullptr;
     if (proxy.builtUnderBody) {
         // Carried by a body above it: it must meet static colliders, as the body does.
-        object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | response);
-        object->forceActivationState(DISABLE_DEACTIVATION);
-        bullet->world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+        object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | response);
+        object.forceActivationState(DISABLE_DEACTIVATION);
+        bullet->world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
                                          btBroadphaseProxy::AllFilter);
-        bullet->world.moving.push_back(object.get());
+        bullet->world.moving.push_back(&object);
     } else {
-        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | response);
+        object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | response);
         // Static colliders sleep: Bullet then leaves them out of its per-step work.
-        object->forceActivationState(ISLAND_SLEEPING);
-        pendingStatics.push_back(object.get());  // into the world with the rest of the batch
+        object.forceActivationState(ISLAND_SLEEPING);
+        pendingStatics.push_back(&object);  // into the world with the rest of the batch
     }
-    proxy.object->object = std::move(object);
     proxy.inWorld = true;
     proxy.syncIndex = static_cast<int>(statics.size());
     statics.push_back({proxy.transform, &proxy});
@@ -359,11 +390,12 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     glm::vec3 velocity = body._velocity, angular = body._angularVelocity;
     RemoveFromWorld(proxy);
     for (ColliderProxy* trigger : proxy.triggers) RemoveFromWorld(*trigger);
-    std::vector<ColliderProxy*> previous = proxy.solids;
+    std::vector<ColliderProxy*>& previous = rebuiltParts;
+    previous.assign(proxy.solids.begin(), proxy.solids.end());
     previous.insert(previous.end(), proxy.triggers.begin(), proxy.triggers.end());
     proxy.solids.clear();
     proxy.triggers.clear();
-    proxy.object.reset();
+    Retire(proxy.object, proxy.spareObject);
 
     if (!proxy.enabled) {
         // Its colliders become static colliders again.
@@ -379,8 +411,9 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     proxy.builtScale = scale;
     proxy.dynamic = !body._isKinematic;
     proxy.held = proxy.dynamic && HasAll(body._constraints, RigidBodyConstraints::FreezeAll);
-    auto built = std::make_unique<BulletObject>();
-    built->compound = std::make_unique<btCompoundShape>(false, 1);
+    std::unique_ptr<BulletObject> built =
+        proxy.spareObject ? std::move(proxy.spareObject) : std::make_unique<BulletObject>();
+    RemakeCompound(*built);
     for (const auto& component : proxy.owner->Components()) {
         auto* collider = dynamic_cast<Collider*>(component.get());
         if (!collider || collider->IsReleased() || !collider->_proxy) continue;
@@ -392,27 +425,25 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
             continue;
         }
         RemoveFromWorld(c);
-        c.object.reset();
+        Retire(c.object, c.spareObject);
         c.body = &proxy;
         c.builtScale = scale;
         c.builtTrigger = collider->IsTrigger();
-        c.shape = BuildShape(*collider, scale);
+        RebuildShape(c.shape, *collider, scale);
         if (!c.shape) continue;
         if (c.builtTrigger) {
             // Triggers follow the body as their own objects, so they push nothing.
             c.childIndex = -1;
-            c.object = std::make_unique<BulletObject>();
-            auto object = std::make_unique<btCollisionObject>();
-            object->setCollisionShape(c.shape->shape.get());
-            object->setUserPointer(static_cast<PhysicsHandle*>(&c));
-            object->setWorldTransform(ColliderPose(*c.transform, *collider, scale));
-            object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            object->forceActivationState(DISABLE_DEACTIVATION);
-            bullet->world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+            btCollisionObject& object = MakeObject(c.object, c.spareObject);
+            object.setCollisionShape(c.shape->shape.get());
+            object.setUserPointer(static_cast<PhysicsHandle*>(&c));
+            object.setWorldTransform(ColliderPose(*c.transform, *collider, scale));
+            object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            object.forceActivationState(DISABLE_DEACTIVATION);
+            bullet->world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
                                              btBroadphaseProxy::AllFilter);
-            if (!proxy.held) bullet->world.moving.push_back(object.get());
-            c.object->object = std::move(object);
+            if (!proxy.held) bullet->world.moving.push_back(&object);
             c.inWorld = true;
             proxy.triggers.push_back(&c);
         } else {
@@ -434,7 +465,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     if (proxy.solids.size() == 1) {
         shape = proxy.solids.front()->shape->shape.get();
         proxy.shapeOffset = proxy.solids.front()->collider->Center() * scale;
-        built->compound.reset();
+        built->spareCompound = std::move(built->compound);
     }
     const bool simulated = proxy.dynamic && !proxy.held;
     const float mass = simulated ? std::max(body._mass, MIN_MASS) : 0.0f;
@@ -447,7 +478,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = BodyPose(*proxy.transform, proxy.shapeOffset);
-    auto rigid = std::make_unique<btRigidBody>(info);
+    btRigidBody* rigid = &Remake<btRigidBody>(built->object, info);
     rigid->setUserPointer(static_cast<PhysicsHandle*>(&proxy));
     rigid->setActivationState(DISABLE_DEACTIVATION);
     if (!simulated) {
@@ -461,7 +492,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     rigid->setAngularFactor(ToBullet(AngularFactor(body._constraints)));
     rigid->setDamping(DampingFor(body._drag, fixedDelta),
                       DampingFor(body._angularDrag, fixedDelta));
-    bullet->world.addRigidBody(rigid.get(), btBroadphaseProxy::DefaultFilter,
+    bullet->world.addRigidBody(rigid, btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
     rigid->setGravity(body._useGravity ? ToBullet(settings.gravity) : btVector3(0, 0, 0));
     if (simulated) {
@@ -469,12 +500,72 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
         rigid->setAngularVelocity(ToBullet(angular));
         ++dynamicCount;
     }
-    if (!proxy.dynamic) bullet->world.kinematic.push_back(rigid.get());
-    if (!proxy.held) bullet->world.moving.push_back(rigid.get());
-    built->object = std::move(rigid);
+    if (!proxy.dynamic) bullet->world.kinematic.push_back(rigid);
+    if (!proxy.held) bullet->world.moving.push_back(rigid);
     proxy.object = std::move(built);
     proxy.inWorld = true;
     proxy.lastPosition = proxy.transform->Position();
+}
+
+void PhysicsWorld::ReserveBullet(int contacts) {
+    btCollisionWorld& world = bullet->world;
+    const int objects = world.getNumCollisionObjects();
+    // Room for as many overlaps, manifolds and objects again as the level has, and at least
+    // `contacts` more: what a run reaches beyond the loaded level is new contacts and the objects
+    // a rebuild adds.
+    const int overlaps = std::max(2 * objects, objects + contacts);
+    world.getCollisionObjectArray().reserve(objects + contacts);
+    bullet->dispatcher.ReserveManifolds(
+        std::max(bullet->dispatcher.getNumManifolds() * 2, overlaps / 2 + contacts));
+
+    // The pair cache grows its hash tables only while it adds pairs: stand-in pairs take it to
+    // the size wanted and leave again, last first, so the real pairs keep their order.
+    btOverlappingPairCache& cache = *bullet->broadphase.getOverlappingPairCache();
+    const int present = cache.getNumOverlappingPairs();
+    const int standIns = overlaps - present;
+    if (cache.getOverlappingPairArray().capacity() < overlaps && standIns > 0) {
+        btCollisionObject standIn;  // no user pointer: the pair filter lets its pairs through
+        const btVector3 zero(0, 0, 0);
+        std::vector<btBroadphaseProxy> proxies(
+            static_cast<std::size_t>(standIns + 1),
+            btBroadphaseProxy(zero, zero, &standIn, btBroadphaseProxy::AllFilter,
+                              btBroadphaseProxy::AllFilter));
+        // Ids above any Bullet gives out in a process's life.
+        int id = std::numeric_limits<int>::max();
+        for (btBroadphaseProxy& p : proxies) p.m_uniqueId = id--;
+        for (std::size_t i = 1; i < proxies.size(); ++i)
+            cache.addOverlappingPair(&proxies[0], &proxies[i]);
+        for (std::size_t i = proxies.size(); i-- > 1;)
+            cache.removeOverlappingPair(&proxies[0], &proxies[i], &bullet->dispatcher);
+    }
+
+    // A body's collider that switches between trigger and solid moves between the body's lists
+    // and needs its own collision object as a trigger: room and a spare object for each now.
+    auto& moving = bullet->world.moving;
+    moving.reserve(moving.size() + static_cast<std::size_t>(contacts));
+    for (const auto& body : bodies) {
+        if (!body->inWorld) continue;
+        std::size_t parts = 0;
+        for (const auto& component : body->owner->Components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (!collider || !collider->_proxy || collider->Shape() == ColliderShape::Mesh)
+                continue;
+            ++parts;
+            ColliderProxy& c = *collider->_proxy;
+            if (c.body == body.get() && !c.object && !c.spareObject) {
+                c.spareObject = std::make_unique<BulletObject>();
+                c.spareObject->object = std::make_unique<btCollisionObject>();
+            }
+        }
+        body->solids.reserve(parts);
+        body->triggers.reserve(parts);
+        if (rebuiltParts.capacity() < parts) rebuiltParts.reserve(parts);
+    }
+
+    // Spare memory for what moves and rebuilds take and give back within a step: broadphase
+    // tree nodes (two a leaf) and proxies, one contact manifold's worth of points.
+    BulletHeap::Reserve(sizeof(btDbvtNode), static_cast<std::size_t>(4 * contacts));
+    BulletHeap::Reserve(sizeof(btDbvtProxy), static_cast<std::size_t>(contacts));
 }
 
 void PhysicsWorld::ForgetContactsOf(btCollisionObject& object) {
@@ -609,6 +700,7 @@ void PhysicsWorld::Step(float dt) {
         for (auto& body : bodies) MarkDirty(*body);  // damping depends on the step
     }
     RebuildDirty();
+    if (bulletReserve > 0) ReserveBullet(std::exchange(bulletReserve, 0));
     SyncTransforms();
     ApplySprings();
     Simulate();
@@ -1062,13 +1154,14 @@ void PhysicsSystem::ColliderDestroyed(Collider& collider) {
 void PhysicsSystem::ReserveContacts(int pairs) {
     auto& records = _world->pairs;
     const std::size_t wanted = static_cast<std::size_t>(std::max(pairs, 0));
-    if (records.size() >= wanted) return;
-    records.resize(wanted);
+    if (records.size() < wanted) records.resize(wanted);
     // A Bullet manifold holds at most four points; a pair sees them from both sides.
     for (PairRecord& pair : records) {
         pair.contactsA.reserve(4);
         pair.contactsB.reserve(4);
     }
+    // Bullet's room is made once the level's colliders are in its world, at the next step.
+    _world->bulletReserve = std::max(_world->bulletReserve, pairs);
 }
 
 void PhysicsSystem::ColliderChanged(Collider& collider) {

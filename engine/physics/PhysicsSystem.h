@@ -86,7 +86,10 @@ public:
     void SetGravity(const glm::vec3& gravity);
     const PhysicsStepStats& LastStepStats() const;
     /// Makes room for `pairs` colliders touching at once (contact points included), so the
-    /// contacts of a running level need no allocation; a level calls it when it loads.
+    /// contacts of a running level need no allocation; a level calls it when it loads. At the
+    /// next step, once the level's colliders are in the world, Bullet gets room too: its pair
+    /// cache, manifold and object lists for twice the level (and `pairs` more), and spare
+    /// memory for its broadphase (see BulletHeap).
     void ReserveContacts(int pairs);
 
 private:

@@ -46,6 +46,8 @@ struct ColliderProxy : PhysicsHandle {
     std::unique_ptr<BulletShape> shape;
     /// The collider's own collision object; null while it is a child of its body's shape.
     std::unique_ptr<BulletObject> object;
+    /// Its last collision object, out of the world, re-made in place when it needs one again.
+    std::unique_ptr<BulletObject> spareObject;
     /// The body this collider is part of (a child of its shape, or a trigger that follows it).
     BodyProxy* body = nullptr;
     int childIndex = -1;  ///< index in the body's compound shape
@@ -68,6 +70,8 @@ struct BodyProxy : PhysicsHandle {
     Transform* transform = nullptr;
     SceneObject* owner = nullptr;
     std::unique_ptr<BulletObject> object;
+    /// Its last Bullet body (and compound), out of the world, re-made in place at a rebuild.
+    std::unique_ptr<BulletObject> spareObject;
     std::vector<ColliderProxy*> solids;    ///< compound children, by child index
     std::vector<ColliderProxy*> triggers;  ///< trigger colliders of the object, following it
     bool enabled = false;
@@ -133,6 +137,8 @@ struct PhysicsWorld {
     /// Static colliders built in this rebuild pass, put into the Bullet world together at its end.
     std::vector<btCollisionObject*> pendingStatics;
     std::vector<btCollisionObject*> batchOrder;
+    std::vector<ColliderProxy*> rebuiltParts;  ///< a body rebuild's colliders before it
+    int bulletReserve = 0;  ///< contact pairs to make room for in Bullet at the next step
 
     // Structure ---------------------------------------------------------------------------
     ColliderProxy* Track(Collider& collider);
@@ -143,6 +149,9 @@ struct PhysicsWorld {
     void AddPendingStatics();
     void RebuildCollider(ColliderProxy& proxy);
     void RebuildBody(BodyProxy& proxy);
+    /// Makes room in Bullet's pair cache, manifold list and object list, and keeps spare memory
+    /// for its broadphase, so that a running level's contacts and moves allocate nothing.
+    void ReserveBullet(int contacts);
     /// A scale change without a rebuild: the shapes are resized in place and the Bullet objects
     /// and broadphase proxies stay. False when only a rebuild can follow the change.
     bool Rescale(ColliderProxy& proxy, const glm::vec3& scale);

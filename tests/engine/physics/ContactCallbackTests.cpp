@@ -1,7 +1,9 @@
 // Trigger and collision callbacks: timing, which pairs report, and contacts that end because a
 // collider went away.
 #include <algorithm>
+#include <cstdint>
 
+#include "engine/physics/BulletHeap.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace engine::testing {
@@ -292,6 +294,35 @@ TEST_F(ContactCallbacks, SwitchingBetweenTriggerAndSolidEndsOneKindAndStartsTheO
     box->SetTrigger(true);
     EXPECT_EQ(Step(), (Events{"Zone.CollisionEnd(Mover)", "Zone.TriggerEnter(Mover)",
                               "Zone.TriggerStay(Mover)"}));
+}
+
+TEST_F(ContactCallbacks, ABodysColliderSwitchedBackAndForthReportsEachKindAndAllocatesNoMore) {
+    // A body frozen on every axis whose one collider flips between trigger and solid, as an
+    // enemy does when the jelly's weight passes its own: each switch re-makes its Bullet objects.
+    SceneObject& enemy = Sphere("Enemy", {0, 0, 0}, 0.5f, true);
+    Record(enemy);
+    Body(enemy, false).SetConstraints(RigidBodyConstraints::FreezeAll);
+    SceneObject& jelly = Sphere("Jelly", {0.6f, 0, 0});
+    Body(jelly, true);
+    auto* collider = enemy.GetComponent<SphereCollider>();
+    physics->ReserveContacts(8);
+
+    EXPECT_EQ(Step(), (Events{"Enemy.TriggerEnter(Jelly)", "Enemy.TriggerStay(Jelly)"}));
+    std::uint64_t systemAllocations = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        collider->SetTrigger(false);
+        EXPECT_EQ(Step(), (Events{"Enemy.TriggerExit(Jelly)", "Enemy.CollisionEnter(Jelly)",
+                                  "Enemy.CollisionStay(Jelly)"}));
+        collider->SetTrigger(true);
+        EXPECT_EQ(Step(), (Events{"Enemy.CollisionEnd(Jelly)", "Enemy.TriggerEnter(Jelly)",
+                                  "Enemy.TriggerStay(Jelly)"}));
+        // The first round may still size things; later ones re-use what it left.
+        if (round > 0) {
+            EXPECT_EQ(BulletHeap::Read().systemAllocations, systemAllocations);
+        }
+        systemAllocations = BulletHeap::Read().systemAllocations;
+    }
 }
 
 TEST_F(ContactCallbacks, EachPairIsReportedOncePerStepHoweverManyPointsItHas) {
