@@ -30,6 +30,9 @@ public:
     /// Re-parents; by default the world position, rotation and scale are kept.
     void SetParent(Transform* parent, bool keepWorld = true);
     bool IsChildOf(const Transform& ancestor) const;
+    /// Makes room for `more` children beyond the room the list has, so that many can join later
+    /// (objects that will be re-parented here during play) without the list growing then.
+    void MakeRoomForChildren(std::size_t more) { _children.reserve(_children.capacity() + more); }
     Transform& Root();
 
     const glm::vec3& LocalPosition() const { return _localPosition; }

@@ -163,6 +163,8 @@ void ActiveTweens::Reserve(std::size_t count) {
     _ops.reserve(count);
     _storage.reserve(count);
     _target.reserve(count);
+    // The accessor types a game tweens are a handful; the first tween of each may start mid-run.
+    _accessorTypes.reserve(TYPICAL_ACCESSOR_TYPES);
 }
 
 void ActiveTweens::Push(std::uint32_t entry) {

@@ -81,6 +81,7 @@ private:
     /// The accessor type's number (AccessorTypeOf) above these bits, so a run is one type.
     static constexpr int TYPE_SHIFT = 16;
     static constexpr std::size_t MAX_ACCESSOR_TYPES = 0xFFFF;
+    static constexpr std::size_t TYPICAL_ACCESSOR_TYPES = 32;  ///< room made by Reserve
 
     /// The number of an accessor type, counted in the order they are first seen; -1 when the
     /// kind has no room for another.

@@ -29,6 +29,10 @@ void KillTween(engine::Tween& tween) {
 }  // namespace
 
 void Collectible::OnStart() {
+    // Taken, the diamond rides on as a child of the jelly's body: room in its child list now,
+    // while the level loads, rather than a list that grows in the frame of a pickup.
+    if (ColDetect* jelly = GetEngine().FindFirstObjectOfType<ColDetect>())
+        jelly->GetTransform().MakeRoomForChildren(1);
     engine::Transform& transform = GetTransform();
     _rotateTween = engine::DoRotate(transform, {0.0f, 180.0f, 0.0f}, 1.0f)
                        .SetEase(engine::Ease::Linear)
