@@ -151,17 +151,32 @@ private:
     /// A fixed number, so an answer is never the reason a frame allocates; questions beyond it
     /// are answered by dynamic_cast each time.
     static constexpr std::size_t CAST_ANSWERS = 16;
-    mutable std::array<CastAnswer, CAST_ANSWERS> _castAnswers{};
+    /// The answers are kept in a table twice their number, at a slot hashed from the question,
+    /// so a lookup usually reads one slot instead of scanning every answer kept (every
+    /// GetComponent asks once per component it passes).
+    static constexpr std::size_t CAST_SLOTS = 2 * CAST_ANSWERS;
+    static std::size_t CastSlot(const std::type_info* target) {
+        // type_info objects lie a few words apart: the low bits above the alignment differ.
+        const auto bits = reinterpret_cast<std::uintptr_t>(target);
+        return ((bits >> 3) ^ (bits >> 8)) & (CAST_SLOTS - 1);
+    }
+    mutable std::array<CastAnswer, CAST_SLOTS> _castAnswers{};
     mutable std::size_t _castAnswerCount = 0;
 };
 
 template <class T>
 bool TypeInfo::Is(const Component& sample) const {
     const std::type_info* target = &typeid(T);
-    for (std::size_t i = 0; i < _castAnswerCount; ++i)
-        if (_castAnswers[i].target == target) return _castAnswers[i].is;
+    // Open addressing: at most CAST_ANSWERS of the slots are taken, so the probe always reaches
+    // the question's slot or an empty one.
+    std::size_t slot = CastSlot(target);
+    for (; _castAnswers[slot].target; slot = (slot + 1) & (CAST_SLOTS - 1))
+        if (_castAnswers[slot].target == target) return _castAnswers[slot].is;
     const bool is = dynamic_cast<const T*>(&sample) != nullptr;
-    if (_castAnswerCount < CAST_ANSWERS) _castAnswers[_castAnswerCount++] = {target, is};
+    if (_castAnswerCount < CAST_ANSWERS) {
+        _castAnswers[slot] = {target, is};
+        ++_castAnswerCount;
+    }
     return is;
 }
 

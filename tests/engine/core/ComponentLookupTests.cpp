@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/engine/core/Recorder.h"
 
 namespace engine::testing {
@@ -48,6 +52,34 @@ TEST_F(ComponentLookupFixture, FindsTheFirstComponentThatIsATypeAndKeepsAnswerin
     SceneObject& bare = engine.CreateObject("Bare");
     EXPECT_EQ(bare.GetComponent<Shape>(), nullptr);
     EXPECT_EQ(bare.GetComponent<Highlighted>(), nullptr);
+}
+
+/// More component types than a type keeps answers for.
+template <int N>
+class Numbered final : public Component {};
+
+template <int... N>
+void RegisterNumbered(std::integer_sequence<int, N...>) {
+    (RegisterType<Numbered<N>>("Numbered" + std::to_string(N)), ...);
+}
+
+template <int... N>
+std::vector<bool> FoundNumbered(const SceneObject& object, std::integer_sequence<int, N...>) {
+    return {(object.GetComponent<Numbered<N>>() != nullptr)...};
+}
+
+TEST_F(ComponentLookupFixture, AnswersStayRightPastTheNumberOfAnswersATypeKeeps) {
+    constexpr auto kTypes = std::make_integer_sequence<int, 40>{};
+    RegisterNumbered(kTypes);
+    SceneObject& object = engine.CreateObject("Many");
+    object.AddComponent<Numbered<3>>();
+    object.AddComponent<Numbered<31>>();
+    std::vector<bool> expected(40, false);
+    expected[3] = expected[31] = true;
+    for (int round_ = 0; round_ < 3; ++round_) {
+        SCOPED_TRACE(round_);
+        EXPECT_EQ(FoundNumbered(object, kTypes), expected);
+    }
 }
 
 }  // namespace
