@@ -17,6 +17,11 @@ Engine& Component::GetEngine() const {
     return _owner->GetEngine();
 }
 
+void Component::DropFrameHook(FrameHook hook) {
+    _droppedFrameHooks |= hook;
+    _owner->GetEngine()._frameHooksDropped = true;
+}
+
 const Time& Component::GetTime() const {
     return _owner->GetEngine().GetTime();
 }

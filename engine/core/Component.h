@@ -1,6 +1,7 @@
 // Wobble engine — the base of all behaviour attached to scene objects.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -62,9 +63,13 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
-    virtual void OnPhysicsStep() {}
+    // The defaults of the three per-frame hooks run only for a type that does not override
+    // them: they tell the engine, which stops calling that hook of this component (most
+    // components use none of them, and a frame would otherwise call every one three times).
+    // An override must therefore not call Component's own version.
+    virtual void OnUpdate() { DropFrameHook(FrameHook::Update); }
+    virtual void OnLateUpdate() { DropFrameHook(FrameHook::LateUpdate); }
+    virtual void OnPhysicsStep() { DropFrameHook(FrameHook::PhysicsStep); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -81,6 +86,9 @@ private:
     friend class Engine;
     friend class SceneObject;
 
+    enum FrameHook : std::uint8_t { Update = 1, LateUpdate = 2, PhysicsStep = 4 };
+    void DropFrameHook(FrameHook hook);
+
     SceneObject* _owner = nullptr;
     const TypeInfo* _type = nullptr;
     bool _enabled = true;
@@ -89,6 +97,7 @@ private:
     bool _enabledCalled = false;  ///< OnEnable ran without a matching OnDisable
     bool _destroying = false;
     bool _queuedForStart = false;
+    std::uint8_t _droppedFrameHooks = 0;  ///< FrameHook bits of the defaults that ran
 };
 
 }  // namespace engine

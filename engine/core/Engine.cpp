@@ -61,6 +61,9 @@ Engine::Engine(EngineSettings settings) : _settings(settings), _random(settings.
     _time.fixedDeltaTime = settings.fixedDeltaTime;
     _time.maximumDeltaTime = settings.maximumDeltaTime;
     _components.reserve(1024);
+    _updateHooks.reserve(1024);
+    _lateUpdateHooks.reserve(1024);
+    _physicsStepHooks.reserve(1024);
     _startQueue.reserve(256);
     _objectLists.reserve(2 * PREPARED_OBJECT_LISTS);
     for (std::size_t i = 0; i < PREPARED_OBJECT_LISTS; ++i) {
@@ -117,10 +120,11 @@ void Engine::Tick(float realDelta) {
     RunPhysicsPhase();
 
     // 5. Update. Components added during the loop have not started and wait for the next frame.
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    for (std::size_t i = 0; i < _updateHooks.size(); ++i) {
+        Component* c = _updateHooks[i];
         if (c->_started && c->_enabledCalled && !c->IsReleased()) c->OnUpdate();
     }
+    if (_frameHooksDropped) DropUnusedFrameHooks();
 
     // 6. Routines and delayed invocations
     _scheduler.RunRoutinePhase(_time);
@@ -130,10 +134,11 @@ void Engine::Tick(float realDelta) {
         _systems[s]->OnAnimationPhase(*this, _time.deltaTime, _time.unscaledDeltaTime);
 
     // 8. Late update
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    for (std::size_t i = 0; i < _lateUpdateHooks.size(); ++i) {
+        Component* c = _lateUpdateHooks[i];
         if (c->_started && c->_enabledCalled && !c->IsReleased()) c->OnLateUpdate();
     }
+    if (_frameHooksDropped) DropUnusedFrameHooks();
 
     // 9. Render
     for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnRenderPhase(*this);
@@ -172,10 +177,11 @@ void Engine::RunPhysicsPhase() {
     while (_physicsAccumulator + 1e-9 >= static_cast<double>(fixed)) {
         _physicsAccumulator -= static_cast<double>(fixed);
         _time.fixedTime += static_cast<double>(fixed);
-        for (std::size_t i = 0; i < _components.size(); ++i) {
-            Component* c = _components[i];
+        for (std::size_t i = 0; i < _physicsStepHooks.size(); ++i) {
+            Component* c = _physicsStepHooks[i];
             if (c->_started && c->_enabledCalled && !c->IsReleased()) c->OnPhysicsStep();
         }
+        if (_frameHooksDropped) DropUnusedFrameHooks();
         for (std::size_t s = 0; s < _systems.size(); ++s) _systems[s]->OnPhysicsStep(*this, fixed);
     }
     if (_physicsAccumulator < 0.0) _physicsAccumulator = 0.0;
@@ -229,6 +235,9 @@ SceneObject& Engine::CreateTemplateObject(std::string name, Transform* parent) {
 void Engine::RegisterComponent(Component& component) {
     if (component.Owner().IsTemplate()) return;
     _components.push_back(&component);
+    _updateHooks.push_back(&component);
+    _lateUpdateHooks.push_back(&component);
+    _physicsStepHooks.push_back(&component);
 }
 
 void Engine::CreateComponent(Component& component) {
@@ -544,8 +553,24 @@ void Engine::RunDestructionPass() {
 
 void Engine::CompactComponents() {
     std::erase_if(_components, [](Component* c) { return c->IsReleased(); });
+    std::erase_if(_updateHooks, [](Component* c) { return c->IsReleased(); });
+    std::erase_if(_lateUpdateHooks, [](Component* c) { return c->IsReleased(); });
+    std::erase_if(_physicsStepHooks, [](Component* c) { return c->IsReleased(); });
     std::erase_if(_startQueue, [](Component* c) { return c->IsReleased(); });
     _componentsDirty = false;
+}
+
+void Engine::DropUnusedFrameHooks() {
+    // Run between the loops only, and before any released component's memory goes: every
+    // component on a list is still readable here.
+    const auto drop = [](std::vector<Component*>& list, std::uint8_t hook) {
+        std::erase_if(list,
+                      [hook](const Component* c) { return (c->_droppedFrameHooks & hook) != 0; });
+    };
+    drop(_updateHooks, Component::FrameHook::Update);
+    drop(_lateUpdateHooks, Component::FrameHook::LateUpdate);
+    drop(_physicsStepHooks, Component::FrameHook::PhysicsStep);
+    _frameHooksDropped = false;
 }
 
 void Engine::DestroyAllNow() {

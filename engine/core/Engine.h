@@ -148,6 +148,8 @@ private:
     void DestroyTreeNow(SceneObject& root);
     void PerformSceneLoad(int buildIndex);
     void CompactComponents();
+    /// Takes the components whose default frame hooks ran off those hooks' lists.
+    void DropUnusedFrameHooks();
 
     /// A cleared list of objects to work in, lent until the returned guard goes. Lists are
     /// kept with their capacity, so activating, deactivating and destroying trees in a frame
@@ -168,7 +170,13 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _objects;    ///< live, creation order
     std::vector<std::unique_ptr<SceneObject>> _templates;  ///< template library
     std::vector<Component*> _components;                   ///< live, creation order
-    std::vector<Component*> _startQueue;                   ///< not yet started, creation order
+    /// The components of `_components` (same order) whose update, late update and physics
+    /// step hooks the frame calls: all of them until a default hook says the type has none.
+    std::vector<Component*> _updateHooks;
+    std::vector<Component*> _lateUpdateHooks;
+    std::vector<Component*> _physicsStepHooks;
+    bool _frameHooksDropped = false;
+    std::vector<Component*> _startQueue;  ///< not yet started, creation order
     std::vector<SceneObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<std::unique_ptr<SceneObject>> _releasedObjects;

@@ -204,5 +204,71 @@ TEST(FrameOrder, PhysicsStepsFollowScaledTimeInFixedSteps) {
     EXPECT_EQ(steps(), 5);
 }
 
+// Components that use only some of the per-frame hooks, among ones that use none: each keeps
+// getting exactly its own hooks, in creation order, frame after frame, while others are
+// destroyed and added around it.
+struct Noter : Component {
+    Journal* journal = nullptr;
+    std::string label;
+    void Note(const char* hook) { journal->push_back(label + "." + hook); }
+};
+struct NoHooks : Noter {};
+struct UpdateOnly : Noter {
+    void OnUpdate() override { Note("OnUpdate"); }
+};
+struct LateOnly : Noter {
+    void OnLateUpdate() override { Note("OnLateUpdate"); }
+};
+struct StepOnly : Noter {
+    void OnPhysicsStep() override { Note("OnPhysicsStep"); }
+};
+struct UpdateAndStep : Noter {
+    void OnUpdate() override { Note("OnUpdate"); }
+    void OnPhysicsStep() override { Note("OnPhysicsStep"); }
+};
+
+template <class T>
+T* AddNoter(SceneObject& object, Journal& journal, std::string label) {
+    T* noter = object.AddComponent<T>();
+    noter->journal = &journal;
+    noter->label = std::move(label);
+    return noter;
+}
+
+TEST(FrameOrder, EachComponentGetsTheFrameHooksItUsesAndNoOthers) {
+    RegisterType<NoHooks>("FrameOrderNoHooks");
+    RegisterType<UpdateOnly>("FrameOrderUpdateOnly");
+    RegisterType<LateOnly>("FrameOrderLateOnly");
+    RegisterType<StepOnly>("FrameOrderStepOnly");
+    RegisterType<UpdateAndStep>("FrameOrderUpdateAndStep");
+    Journal journal;
+    Engine engine;
+    SceneObject& object = engine.CreateObject("O");
+    AddNoter<NoHooks>(object, journal, "none");
+    AddNoter<UpdateOnly>(object, journal, "u");
+    AddNoter<StepOnly>(object, journal, "s");
+    UpdateAndStep* both = AddNoter<UpdateAndStep>(object, journal, "us");
+    AddNoter<LateOnly>(object, journal, "l");
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        journal.clear();
+        engine.Tick(kFrame);
+        EXPECT_EQ(journal, (Journal{"s.OnPhysicsStep", "us.OnPhysicsStep", "u.OnUpdate",
+                                    "us.OnUpdate", "l.OnLateUpdate"}));
+    }
+
+    engine.Destroy(*both);
+    engine.Tick(kFrame);
+    AddNoter<UpdateAndStep>(engine.CreateObject("P"), journal, "new");
+    engine.Tick(kFrame);  // the new one starts
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        journal.clear();
+        engine.Tick(kFrame);
+        EXPECT_EQ(journal, (Journal{"s.OnPhysicsStep", "new.OnPhysicsStep", "u.OnUpdate",
+                                    "new.OnUpdate", "l.OnLateUpdate"}));
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
