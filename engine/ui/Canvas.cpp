@@ -34,8 +34,12 @@ bool Canvas::IsScreenSpaceUsable() const {
     return _renderMode == RenderMode::ScreenSpaceCamera && _worldCamera.Get() != nullptr;
 }
 
+const UiSystem* Canvas::Ui() const {
+    return _ui ? _ui : UiSystem::Find(GetEngine());
+}
+
 glm::vec2 Canvas::Screen() const {
-    const UiSystem* ui = UiSystem::Find(GetEngine());
+    const UiSystem* ui = Ui();
     return ui ? ui->ScreenSize() : UiSystem::DEFAULT_SCREEN;
 }
 
@@ -52,7 +56,7 @@ UiRect Canvas::ScreenRect() const {
 
 UiRect Canvas::RootRect() const {
     const CanvasScaler* scaler = Owner().GetComponent<CanvasScaler>();
-    const UiSystem* ui = UiSystem::Find(GetEngine());
+    const UiSystem* ui = Ui();
     if (!scaler || !scaler->UseSafeArea() || !ui) return ScreenRect();
     const float scale = ScaleFactor();
     const UiRect safe = ui->SafeArea();
@@ -98,7 +102,9 @@ bool Canvas::RayToCanvas(glm::vec2 screenPoint, glm::vec2& canvasPoint, float& d
 }
 
 void Canvas::OnEnable() {
-    UiSystem::Of(GetEngine()).Register(*this);
+    UiSystem& ui = UiSystem::Of(GetEngine());
+    _ui = &ui;
+    ui.Register(*this);
 }
 
 void Canvas::OnDisable() {

@@ -13,6 +13,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 class Camera;
+class UiSystem;
 
 enum class RenderMode : int {
     /// Drawn over everything, mapped straight onto the screen.
@@ -68,10 +69,14 @@ protected:
 
 private:
     glm::vec2 Screen() const;
+    const UiSystem* Ui() const;
 
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;
     int _sortingOrder = 0;
+    /// The engine's UI system, once this canvas has registered with it: systems stay as long as
+    /// their engine, and every hit test asks a canvas for the screen several times.
+    const UiSystem* _ui = nullptr;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ CanvasGroup::Above CanvasGroup::CombinedAbove(const Transform& transform) {
     Above above;
     for (const Transform* t = &transform; t; t = t->Parent()) {
         for (const auto& component : t->Owner().Components()) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            const auto* group = ComponentAs<const CanvasGroup>(*component);
             if (!group || group->IsReleased() || !group->Enabled()) continue;
             above.alpha *= group->_alpha;
             above.blocksRaycasts = above.blocksRaycasts && group->_blocksRaycasts;

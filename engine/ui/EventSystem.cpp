@@ -53,7 +53,7 @@ SceneObject* HitObject(Engine& engine, glm::vec2 position) {
 
 EventSystem* EventSystem::Current(const Engine& engine) {
     for (Component* c : engine.AllComponents())
-        if (auto* system = dynamic_cast<EventSystem*>(c);
+        if (auto* system = ComponentAs<EventSystem>(*c);
             system && !system->IsReleased() && system->IsActiveAndEnabled())
             return system;
     return nullptr;
