@@ -1,6 +1,7 @@
 // Wobble — an enemy on the track: level, label, plate and material colours, character look.
 #include "game/jelly/Enemy.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -72,7 +73,21 @@ void Enemy::PlaceLabel() {
     const engine::MeshRenderer* mesh = ChosenMesh();
     if (!label || !mesh) return;
     const glm::vec3 root = GetTransform().Position();
-    label->SetPosition({root.x, mesh->WorldBounds().Max().y + _levelYOffset, root.z});
+    label->SetPosition({root.x, MeshTop(*mesh) + _levelYOffset, root.z});
+}
+
+float Enemy::MeshTop(const engine::MeshRenderer& mesh) {
+    // As Renderer::WorldBounds computes it.
+    const engine::Bounds local = mesh.LocalBounds();
+    const glm::mat4 matrix = mesh.GetTransform().LocalToWorld();
+    if (!_meshTopKnown || std::memcmp(&local, &_meshTopBounds, sizeof local) != 0 ||
+        std::memcmp(&matrix, &_meshTopMatrix, sizeof matrix) != 0) {
+        _meshTop = local.Transformed(matrix).Max().y;
+        _meshTopBounds = local;
+        _meshTopMatrix = matrix;
+        _meshTopKnown = true;
+    }
+    return _meshTop;
 }
 
 void Enemy::ShowMode(const engine::Color& plate, const engine::Color& color1,

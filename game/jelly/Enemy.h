@@ -49,6 +49,10 @@ private:
     EnemyCollider* ChosenBody() const;
     engine::MeshRenderer* ChosenMesh() const;
     void PlaceLabel();
+    /// The top of the mesh's world bounds. Worked out again only when the mesh's local bounds
+    /// or world matrix differ from the last ones (bit for bit, so the answer is exactly what a
+    /// fresh computation gives): most enemies stand still, and the label is placed every frame.
+    float MeshTop(const engine::MeshRenderer& mesh);
     /// Sets the plate and fades both material colours, unless the plate shows `plate` already.
     void ShowMode(const engine::Color& plate, const engine::Color& color1,
                   const engine::Color& color2);
@@ -73,6 +77,10 @@ private:
     engine::Tween _colorTween1;
     engine::Tween _colorTween2;
     int _shownMode = -1;  ///< 1 heavier, 0 absorbable, -1 not shown yet (used without a plate)
+    bool _meshTopKnown = false;
+    engine::Bounds _meshTopBounds;  ///< the local bounds and world matrix _meshTop is of
+    glm::mat4 _meshTopMatrix{1.0f};
+    float _meshTop = 0.0f;
 };
 
 WOBBLE_ENUM_NAMES(EnemyCharacters, {0, "Enemy1"}, {1, "Enemy2"}, {2, "Enemy3"}, {3, "Enemy4"});

@@ -2,6 +2,11 @@
 // enemy's weight, blocking grinds it and makes the enemy climb.
 #include "game/jelly/Enemy.h"
 
+#include <functional>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -117,6 +122,44 @@ TEST_F(EnemyTest, TheLabelReadsLvlBeforeTheFirstFrameAndKgAfter) {
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->firstText, "lvl 37");
     EXPECT_EQ(root->GetComponentInChildren<engine::WorldText>()->Text(), "37 Kg");
+}
+
+// The label stands over the top of the mesh's world bounds, frame after frame, as the enemy
+// and its body move and the body's mesh changes shape.
+TEST_F(EnemyTest, TheLabelFollowsTheTopOfTheMeshWhateverMoved) {
+    BuildEnemy(10, 1.0f);
+    engine::Transform& label = root->GetComponentInChildren<engine::WorldText>()->GetTransform();
+    auto* mesh = body->Owner().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [] {}},
+        {"the enemy moved",
+         [&] {
+             root->GetTransform().SetPosition({1.0f, 0.5f, 12.0f});
+         }},
+        {"the body rose",
+         [&] {
+             body->GetTransform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+         }},
+        {"the body turned",
+         [&] {
+             body->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+         }},
+        {"another mesh", [&] { mesh->SetMesh(engine::MeshKind::Box); }},
+        {"nothing again", [] {}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        Frame();
+        const glm::vec3 at = root->GetTransform().Position();
+        const glm::vec3 over(at.x, mesh->WorldBounds().Max().y + 0.5f, at.z);
+        EXPECT_LT(glm::length(label.Position() - over), 1e-4f);
+    }
 }
 
 TEST_F(EnemyTest, AbsorbingGrowsTheJellyByTheEnemysWeightCappedAt151) {
