@@ -56,8 +56,12 @@ float Spline::DistanceToFraction(float distance) const {
 
 void Spline::Place(Transform& transform, float fraction, const glm::vec2& offset) const {
     const SplineSample sample = Evaluate(fraction);
-    transform.SetPositionAndRotation(OffsetPosition(sample, offset),
-                                     LookRotation(sample.tangent, sample.up));
+    PlaceAt(transform, sample, LookRotation(sample.tangent, sample.up), offset);
+}
+
+void Spline::PlaceAt(Transform& transform, const SplineSample& sample, const glm::quat& rotation,
+                     const glm::vec2& offset) {
+    transform.SetPositionAndRotation(OffsetPosition(sample, offset), rotation);
 }
 
 glm::vec3 Spline::OffsetPosition(const SplineSample& sample, const glm::vec2& offset) {

@@ -61,6 +61,10 @@ public:
     /// Puts `transform` at `fraction`, `offset` away from the curve, looking along it with the
     /// frame's up: what followers and positioners do every update.
     void Place(Transform& transform, float fraction, const glm::vec2& offset) const;
+    /// What Place does once it has the sample and its rotation (LookRotation of the sample's
+    /// tangent and up): for a caller that keeps them while its fraction and the curve stay.
+    static void PlaceAt(Transform& transform, const SplineSample& sample, const glm::quat& rotation,
+                        const glm::vec2& offset);
 
     /// The world-space curve itself (for tools, benchmarks, and the followers).
     const SplineCurve& Curve() const;

@@ -44,10 +44,21 @@ private:
     /// (and its parent) where the last placement left them. A tweened offset is placed by its
     /// setter, so the update after it has nothing to do.
     bool StillPlaced(const Spline& spline) const;
+    /// Brings the kept sample up to date: taken again only for another curve, revision or
+    /// fraction (compared bit for bit, so a kept sample is exactly the one the curve would
+    /// give). An offset tweened across the road places the object every frame at one fraction.
+    void Sample(const Spline& spline);
 
     Ref<Spline> _spline;
     float _fraction = 0.0f;
     glm::vec2 _motionOffset{0.0f};
+
+    // The sample of the curve at the fraction, and the rotation looking along it.
+    ObjectId _sampledSpline;
+    std::uint64_t _sampledRevision = 0;
+    std::uint32_t _sampledFractionBits = 0;
+    SplineSample _sample;
+    glm::quat _sampleRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
     // The last placement.
     ObjectId _placedSpline;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -189,6 +190,56 @@ TEST_F(SplineScene, PositionerHoldsItsPlaceAndFollowsItsOffset) {
     positioner->SetMotionOffset({2.0f, 0.0f});
     EXPECT_LT(Distance(prop.GetTransform().Position(), s.position + 2.0f * s.right), 1e-4f);
     EXPECT_GT(glm::dot(prop.GetTransform().Forward(), s.tangent), 0.9999f);
+}
+
+// The positioner keeps its sample of the curve while nothing it depends on changed; after each
+// of these changes its object stands exactly (bit for bit) where the spline itself places one.
+TEST_F(SplineScene, APositionerPlacesAsTheSplineDoesAfterEachChangeOfItsCurveOrFraction) {
+    SceneObject& prop = engine.CreateObject("Prop");
+    auto* positioner = prop.AddComponent<SplinePositioner>();
+    positioner->SetSpline(spline);
+    positioner->SetFraction(0.25f);
+    Spline* other = engine.CreateObject("Other").AddComponent<Spline>();
+    other->SetPoints({{5, 0, 0}, {5, 0, 10}, {9, 0, 20}});
+    const FieldInfo* fraction = positioner->Type().FindField("_fraction");
+    ASSERT_NE(fraction, nullptr);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes{
+        {"offset only",
+         [&] {
+             positioner->SetMotionOffset({1.5f, 0.0f});
+         }},
+        {"fraction", [&] { positioner->SetFraction(0.6f); }},
+        {"fraction written by address",
+         [&] { *static_cast<float*>(fraction->address(*positioner)) = 0.7f; }},
+        {"the points",
+         [&] {
+             spline->SetPoints({{0, 0, 0}, {4, 0, 9}, {0, 0, 18}});
+         }},
+        {"the spline object moved",
+         [&] {
+             spline->GetTransform().SetPosition({0, 0, 3});
+         }},
+        {"another spline", [&] { positioner->SetSpline(other); }},
+        {"a fraction of -0 after 0",
+         [&] {
+             positioner->SetFraction(0.0f);
+             positioner->SetFraction(-0.0f);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        engine.Tick(kFrame);
+        Transform& reference = engine.CreateObject("Reference").GetTransform();
+        positioner->GetSpline()->Place(reference, positioner->Fraction(),
+                                       positioner->MotionOffset());
+        EXPECT_EQ(prop.GetTransform().Position(), reference.Position());
+        EXPECT_EQ(prop.GetTransform().Rotation(), reference.Rotation());
+    }
 }
 
 TEST_F(SplineScene, ABezierSplineWithALeftOverPointWarnsOnce) {
