@@ -44,21 +44,29 @@ glm::vec2 Canvas::Screen() const {
 }
 
 float Canvas::ScaleFactor() const {
+    return ScaleFactorWith(Owner().GetComponent<CanvasScaler>());
+}
+
+float Canvas::ScaleFactorWith(const CanvasScaler* scaler) const {
     if (_renderMode == RenderMode::WorldSpace) return 1.0f;
-    const CanvasScaler* scaler = Owner().GetComponent<CanvasScaler>();
     return scaler ? scaler->ScaleFactorFor(Screen()) : 1.0f;
 }
 
 UiRect Canvas::ScreenRect() const {
-    const glm::vec2 size = Screen() / ScaleFactor();
+    return ScreenRectWith(Owner().GetComponent<CanvasScaler>());
+}
+
+UiRect Canvas::ScreenRectWith(const CanvasScaler* scaler) const {
+    const glm::vec2 size = Screen() / ScaleFactorWith(scaler);
     return {-size * 0.5f, size};
 }
 
 UiRect Canvas::RootRect() const {
+    // The scaler is looked up once here rather than by each step below.
     const CanvasScaler* scaler = Owner().GetComponent<CanvasScaler>();
     const UiSystem* ui = Ui();
-    if (!scaler || !scaler->UseSafeArea() || !ui) return ScreenRect();
-    const float scale = ScaleFactor();
+    if (!scaler || !scaler->UseSafeArea() || !ui) return ScreenRectWith(scaler);
+    const float scale = ScaleFactorWith(scaler);
     const UiRect safe = ui->SafeArea();
     return {(safe.min - ui->ScreenSize() * 0.5f) / scale, safe.size / scale};
 }

@@ -14,6 +14,7 @@ template <class T>
 class TypeBuilder;
 class Camera;
 class UiSystem;
+class CanvasScaler;
 
 enum class RenderMode : int {
     /// Drawn over everything, mapped straight onto the screen.
@@ -70,6 +71,9 @@ protected:
 private:
     glm::vec2 Screen() const;
     const UiSystem* Ui() const;
+    /// ScaleFactor and ScreenRect with the owner's scaler (null: none) already found.
+    float ScaleFactorWith(const CanvasScaler* scaler) const;
+    UiRect ScreenRectWith(const CanvasScaler* scaler) const;
 
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;
