@@ -18,7 +18,7 @@ Engine& Component::GetEngine() const {
 }
 
 void Component::DropFrameHook(FrameHook hook) {
-    _droppedFrameHooks |= hook;
+    _type->MarkFrameHookUnused(hook);
     _owner->GetEngine()._frameHooksDropped = true;
 }
 

@@ -64,9 +64,9 @@ protected:
     virtual void OnEnable() {}
     virtual void OnStart() {}
     // The defaults of the three per-frame hooks run only for a type that does not override
-    // them: they tell the engine, which stops calling that hook of this component (most
-    // components use none of them, and a frame would otherwise call every one three times).
-    // An override must therefore not call Component's own version.
+    // them: they tell the engine, which stops calling that hook on the components of this type
+    // (most components use none of them, and a frame would otherwise call every one three
+    // times). An override must therefore not call Component's own version.
     virtual void OnUpdate() { DropFrameHook(FrameHook::Update); }
     virtual void OnLateUpdate() { DropFrameHook(FrameHook::LateUpdate); }
     virtual void OnPhysicsStep() { DropFrameHook(FrameHook::PhysicsStep); }
@@ -97,7 +97,6 @@ private:
     bool _enabledCalled = false;  ///< OnEnable ran without a matching OnDisable
     bool _destroying = false;
     bool _queuedForStart = false;
-    std::uint8_t _droppedFrameHooks = 0;  ///< FrameHook bits of the defaults that ran
 };
 
 }  // namespace engine

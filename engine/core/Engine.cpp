@@ -235,9 +235,10 @@ SceneObject& Engine::CreateTemplateObject(std::string name, Transform* parent) {
 void Engine::RegisterComponent(Component& component) {
     if (component.Owner().IsTemplate()) return;
     _components.push_back(&component);
-    _updateHooks.push_back(&component);
-    _lateUpdateHooks.push_back(&component);
-    _physicsStepHooks.push_back(&component);
+    const std::uint8_t unused = component.Type().UnusedFrameHooks();
+    if (!(unused & Component::FrameHook::Update)) _updateHooks.push_back(&component);
+    if (!(unused & Component::FrameHook::LateUpdate)) _lateUpdateHooks.push_back(&component);
+    if (!(unused & Component::FrameHook::PhysicsStep)) _physicsStepHooks.push_back(&component);
 }
 
 void Engine::CreateComponent(Component& component) {
@@ -564,8 +565,9 @@ void Engine::DropUnusedFrameHooks() {
     // Run between the loops only, and before any released component's memory goes: every
     // component on a list is still readable here.
     const auto drop = [](std::vector<Component*>& list, std::uint8_t hook) {
-        std::erase_if(list,
-                      [hook](const Component* c) { return (c->_droppedFrameHooks & hook) != 0; });
+        std::erase_if(list, [hook](const Component* c) {
+            return (c->Type().UnusedFrameHooks() & hook) != 0;
+        });
     };
     drop(_updateHooks, Component::FrameHook::Update);
     drop(_lateUpdateHooks, Component::FrameHook::LateUpdate);

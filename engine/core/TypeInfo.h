@@ -128,6 +128,12 @@ public:
     template <class T>
     bool Is(const Component& sample) const;
 
+    /// The per-frame hooks (Component::FrameHook bits) this type leaves to Component's
+    /// defaults, as found when a default ran for one of its components: every component of the
+    /// type shares them, so the engine stops calling them on all of its components.
+    std::uint8_t UnusedFrameHooks() const { return _unusedFrameHooks; }
+    void MarkFrameHookUnused(std::uint8_t hook) const { _unusedFrameHooks |= hook; }
+
 private:
     template <class T>
     friend class TypeBuilder;
@@ -143,6 +149,7 @@ private:
     std::vector<OperationInfo> _operations;
     mutable std::vector<const FieldInfo*> _allFields;
     mutable bool _allFieldsMade = false;
+    mutable std::uint8_t _unusedFrameHooks = 0;
 
     struct CastAnswer {
         const std::type_info* target = nullptr;

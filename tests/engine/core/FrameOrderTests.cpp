@@ -259,14 +259,17 @@ TEST(FrameOrder, EachComponentGetsTheFrameHooksItUsesAndNoOthers) {
 
     engine.Destroy(*both);
     engine.Tick(kFrame);
-    AddNoter<UpdateAndStep>(engine.CreateObject("P"), journal, "new");
-    engine.Tick(kFrame);  // the new one starts
+    // Of types whose unused hooks were already found out.
+    SceneObject& later = engine.CreateObject("P");
+    AddNoter<UpdateAndStep>(later, journal, "new");
+    AddNoter<UpdateOnly>(later, journal, "u2");
+    engine.Tick(kFrame);  // the new ones start
     for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE(frame);
         journal.clear();
         engine.Tick(kFrame);
         EXPECT_EQ(journal, (Journal{"s.OnPhysicsStep", "new.OnPhysicsStep", "u.OnUpdate",
-                                    "new.OnUpdate", "l.OnLateUpdate"}));
+                                    "new.OnUpdate", "u2.OnUpdate", "l.OnLateUpdate"}));
     }
 }
 
