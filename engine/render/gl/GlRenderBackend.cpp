@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
+#include <glm/exponential.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,6 +34,7 @@
 #include "engine/render/SurfaceLook.h"
 #include "engine/render/WorldText.h"
 #include "engine/render/gl/GlDynamicMeshes.h"
+#include "engine/render/gl/GlLitPrograms.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
@@ -177,16 +180,29 @@ struct GateAnchor {
     float height = 1.0f;  ///< of the crossbar
 };
 
-struct MeshUniforms {
-    GLint viewProjection = -1, heightRange = -1;
-    GLint softBase = -1, softPose = -1;
-    void Find(const gl::GlProgram& program) {
-        viewProjection = program.Uniform("uViewProjection");
-        heightRange = program.Uniform("uHeightRange");
-        softBase = program.Uniform("uSoftBase");
-        softPose = program.Uniform("uSoftPose");
-    }
+using gl::MeshUniforms;
+
+/// What every lit program is given once per camera: the light, the fog, the eye, the shadow.
+struct LitFrame {
+    glm::vec3 lightDirection{0.0f};
+    glm::vec3 lightColor{0.0f};  ///< linear, as the shaders sum light
+    glm::vec3 skyAmbient{0.0f};
+    glm::vec3 skyAmbientLinear{0.0f};
+    glm::vec3 groundAmbient{0.0f};
+    glm::vec3 fogColor{0.0f};  ///< linear
+    glm::vec2 fog{0.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::mat4 viewProjection{1.0f};
+    glm::mat4 lightViewProjection{1.0f};
+    float shadowTexel = 0.0f;
+    float time = 0.0f;
 };
+
+/// An sRGB colour in the linear space the lit shaders sum light in, by the same curve as theirs.
+glm::vec3 ToLinear(const glm::vec3& c, bool fastGamma) {
+    const glm::vec3 clamped = glm::max(c, glm::vec3(0.0f));
+    return fastGamma ? clamped * clamped : glm::pow(clamped, glm::vec3(2.2f));
+}
 
 /// What a draw call sets besides the instances' models and colours: items that agree on all of
 /// it are drawn together.
@@ -228,13 +244,10 @@ struct GlRenderBackend::Impl {
     int height = 1;
     GlFrameStats stats;
 
-    gl::GlProgram lit;
-    MeshUniforms litMesh;
-    GLint litTwoTone = -1, litPattern = -1, litSurface = -1;
-    GLint litGloss = -1, litTint = -1, litHalfWidth = -1;
-    GLint litLightDirection = -1, litLightColor = -1, litSkyAmbient = -1, litGroundAmbient = -1;
-    GLint litFogColor = -1, litFog = -1, litCameraPosition = -1, litLightViewProjection = -1;
-    GLint litShadowMap = -1, litShadowTexel = -1, litShadows = -1, litTime = -1;
+    std::unique_ptr<gl::GlLitPrograms> litPrograms;
+    gl::LitProgram* currentLit = nullptr;  ///< in use since the last switch of program
+    LitFrame litFrame;
+    int litDraw = 0;  ///< counts camera draws: a lit program's shared uniforms are this draw's
 
     gl::GlProgram depth;
     MeshUniforms depthMesh;
@@ -285,6 +298,9 @@ struct GlRenderBackend::Impl {
     int positiveLayer = -1, negativeLayer = -1, obstacleLayer = -1, enemyLayer = -1;
 
     bool Build(std::string& error);
+    /// Makes the lit program for `key` current, with this camera's shared uniforms; false (and
+    /// a message, once per program) when it does not build.
+    bool UseLit(const BatchKey& key);
     bool BuildShadowMap(int size);
     void GatherBodies();
     void GatherItems();
@@ -313,30 +329,10 @@ struct GlRenderBackend::Impl {
 };
 
 bool GlRenderBackend::Impl::Build(std::string& error) {
-    if (!lit.Build("lit", gl::LIT_VERTEX, gl::LIT_FRAGMENT, error)) return false;
     if (!depth.Build("depth", gl::LIT_VERTEX, gl::DEPTH_FRAGMENT, error)) return false;
     if (!sky.Build("sky", gl::SKY_VERTEX, gl::SKY_FRAGMENT, error)) return false;
     if (!quad.Build("quad", gl::QUAD_VERTEX, gl::QUAD_FRAGMENT, error)) return false;
-    litMesh.Find(lit);
     depthMesh.Find(depth);
-    litTwoTone = lit.Uniform("uTwoTone");
-    litPattern = lit.Uniform("uPattern");
-    litSurface = lit.Uniform("uSurface");
-    litGloss = lit.Uniform("uGloss");
-    litTint = lit.Uniform("uTint");
-    litHalfWidth = lit.Uniform("uHalfWidth");
-    litLightDirection = lit.Uniform("uLightDirection");
-    litLightColor = lit.Uniform("uLightColor");
-    litSkyAmbient = lit.Uniform("uSkyAmbient");
-    litGroundAmbient = lit.Uniform("uGroundAmbient");
-    litFogColor = lit.Uniform("uFogColor");
-    litFog = lit.Uniform("uFog");
-    litCameraPosition = lit.Uniform("uCameraPosition");
-    litLightViewProjection = lit.Uniform("uLightViewProjection");
-    litShadowMap = lit.Uniform("uShadowMap");
-    litShadowTexel = lit.Uniform("uShadowTexel");
-    litShadows = lit.Uniform("uShadows");
-    litTime = lit.Uniform("uTime");
     skyInverseViewProjection = sky.Uniform("uInverseViewProjection");
     skyZenith = sky.Uniform("uZenith");
     skyHorizon = sky.Uniform("uHorizon");
@@ -375,6 +371,17 @@ bool GlRenderBackend::Impl::Build(std::string& error) {
         }
         shadowSize = 0;
     }
+
+    litPrograms = std::make_unique<gl::GlLitPrograms>(gl::LitFeatures{
+        .shadowTaps = settings.shadowTaps,
+        .shadows = settings.shadows && shadowSize > 0,
+        .vertexFog = settings.vertexFog,
+        .fastGamma = settings.fastGamma,
+    });
+    // The surfaces of every level's first frame (plain, jelly, road) are built now, so that
+    // frame does not wait for them; the others on first use.
+    for (const SurfaceKind kind : {SurfaceKind::Matte, SurfaceKind::Jelly, SurfaceKind::Road})
+        if (litPrograms->Get(static_cast<int>(kind), PATTERN_NONE, error) == nullptr) return false;
 
     texts = std::make_unique<gl::GlTextCache>(settings.fontFile);
     ui = GlUiRenderer::Create({}, error);
@@ -851,24 +858,57 @@ void GlRenderBackend::Impl::DrawBatch(const MeshUniforms& u, const Batch& batch)
     stats.triangles += indices / 3 * batch.count;
 }
 
+bool GlRenderBackend::Impl::UseLit(const BatchKey& key) {
+    std::string error;
+    gl::LitProgram* program = litPrograms->Get(key.surface, key.pattern, error);
+    if (program == nullptr) {
+        // A driver that cannot build one surface's program still draws the others.
+        if (!error.empty()) std::fprintf(stderr, "wobble: renderer: %s\n", error.c_str());
+        return false;
+    }
+    if (program != currentLit) {
+        program->program.Use();
+        currentLit = program;
+    }
+    if (program->frame == litDraw) return true;
+    program->frame = litDraw;
+    const LitFrame& f = litFrame;
+    glUniform3fv(program->lightDirection, 1, glm::value_ptr(f.lightDirection));
+    glUniform3fv(program->lightColor, 1, glm::value_ptr(f.lightColor));
+    glUniform3fv(program->skyAmbient, 1, glm::value_ptr(f.skyAmbient));
+    glUniform3fv(program->skyAmbientLinear, 1, glm::value_ptr(f.skyAmbientLinear));
+    glUniform3fv(program->groundAmbient, 1, glm::value_ptr(f.groundAmbient));
+    glUniform3fv(program->fogColor, 1, glm::value_ptr(f.fogColor));
+    glUniform2fv(program->fog, 1, glm::value_ptr(f.fog));
+    glUniform3fv(program->cameraPosition, 1, glm::value_ptr(f.cameraPosition));
+    glUniformMatrix4fv(program->lightViewProjection, 1, GL_FALSE,
+                       glm::value_ptr(f.lightViewProjection));
+    glUniform1f(program->shadowTexel, f.shadowTexel);
+    glUniform1i(program->shadowMap, 1);
+    glUniform1f(program->time, f.time);
+    glUniformMatrix4fv(program->mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+    return true;
+}
+
 void GlRenderBackend::Impl::DrawLitBatch(const Batch& batch) {
     const DrawItem& item = items[batch.item];
     const BatchKey& key = keys[batch.item];
-    glUniform1f(litTwoTone, key.twoTone ? 1.0f : 0.0f);
-    glUniform1i(litPattern, key.pattern);
-    glUniform1i(litSurface, key.surface);
-    glUniform1f(litGloss, key.gloss);
+    if (!UseLit(key)) return;
+    const gl::LitProgram& program = *currentLit;
+    glUniform1f(program.twoTone, key.twoTone ? 1.0f : 0.0f);
+    glUniform1f(program.gloss, key.gloss);
     const glm::vec4 tint =
         item.soft >= 0 ? bodies[static_cast<std::size_t>(item.soft)].tint : glm::vec4(0.0f);
-    glUniform4fv(litTint, 1, glm::value_ptr(tint));
-    glUniform1f(litHalfWidth, key.halfWidth);
+    const glm::vec4 linearTint{ToLinear(glm::vec3(tint), settings.fastGamma), tint.a};
+    glUniform4fv(program.tint, 1, glm::value_ptr(linearTint));
+    glUniform1f(program.halfWidth, key.halfWidth);
     // Growth and melt surfaces lie on the road's top: pulled towards the eye in depth, they
     // win over it everywhere instead of fighting it pixel by pixel.
     if (key.strip) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
     }
-    DrawBatch(litMesh, batch);
+    DrawBatch(program.mesh, batch);
     if (key.strip) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -1037,24 +1077,24 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    lit.Use();
-    glUniform3fv(litLightDirection, 1, glm::value_ptr(light));
-    glUniform3fv(litLightColor, 1, glm::value_ptr(ToVec3(settings.lightColor)));
-    glUniform3fv(litSkyAmbient, 1,
-                 glm::value_ptr(glm::mix(skyColors.zenith, ToVec3(settings.ambientColor), 0.5f)));
-    glUniform3fv(litGroundAmbient, 1, glm::value_ptr(ToVec3(settings.groundAmbientColor)));
-    glUniform3fv(litFogColor, 1, glm::value_ptr(skyColors.horizon));
-    glUniform2f(litFog, settings.fogStart, settings.fogEnd);
-    glUniform3fv(litCameraPosition, 1, glm::value_ptr(cameraPosition));
-    glUniformMatrix4fv(litLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    glUniform1f(litShadows, shadows ? 1.0f : 0.0f);
-    glUniform1f(litShadowTexel, shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
-    glUniform1i(litShadowMap, 1);
+    litDraw += 1;
+    currentLit = nullptr;
+    const bool fastGamma = settings.fastGamma;
+    litFrame.lightDirection = light;
+    litFrame.lightColor = ToLinear(ToVec3(settings.lightColor), fastGamma);
+    litFrame.skyAmbient = glm::mix(skyColors.zenith, ToVec3(settings.ambientColor), 0.5f);
+    litFrame.skyAmbientLinear = ToLinear(litFrame.skyAmbient, fastGamma);
+    litFrame.groundAmbient = ToVec3(settings.groundAmbientColor);
+    litFrame.fogColor = ToLinear(skyColors.horizon, fastGamma);
+    litFrame.fog = {settings.fogStart, settings.fogEnd};
+    litFrame.cameraPosition = cameraPosition;
+    litFrame.viewProjection = viewProjection;
+    litFrame.lightViewProjection = lightViewProjection;
+    litFrame.shadowTexel = shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
+    litFrame.time = time;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1f(litTime, time);
-    glUniformMatrix4fv(litMesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
 
     // Opaque meshes.
     for (const Batch& batch : opaqueBatches) DrawLitBatch(batch);
@@ -1063,20 +1103,24 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
     // depth test rejects the rest before its pixels are shaded), and before anything blended.
     if (first) {
         DrawSky(viewProjection, true, camera.BackgroundColor(), true);
-        lit.Use();
+        currentLit = nullptr;
     }
 
     // World-space canvases stand in the scene: hidden by what is in front, under the jelly.
     if (ui) {
         ui->DrawWorld(engine, viewProjection, width, height, frame);
-        lit.Use();
+        currentLit = nullptr;
     }
 
     // The jelly: its parts' depth first, then their colour where they are nearest, so body and
-    // top blend over the road once, as one translucent body.
+    // top blend over the road once, as one translucent body. The depth goes through the depth
+    // program: its pixels need no shading.
     if (!jellyBatches.empty()) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        for (const Batch& batch : jellyBatches) DrawLitBatch(batch);
+        depth.Use();
+        currentLit = nullptr;
+        glUniformMatrix4fv(depthMesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        for (const Batch& batch : jellyBatches) DrawBatch(depthMesh, batch);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1102,7 +1146,7 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
 
     // Other transparent meshes, far to near.
     if (!transparentBatches.empty()) {
-        lit.Use();
+        currentLit = nullptr;
         for (const Batch& batch : transparentBatches) DrawLitBatch(batch);
     }
 

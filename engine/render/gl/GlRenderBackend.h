@@ -7,47 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "engine/core/Color.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlRenderSettings.h"
 #include "engine/render/gl/MeshData.h"
 
 namespace engine {
-
-struct GlRenderSettings {
-    /// The direction the light travels, in world space (down and a little forward and left).
-    glm::vec3 lightDirection{-0.35f, -1.0f, 0.45f};
-    Color lightColor{0.85f, 0.83f, 0.78f, 1.0f};
-    Color ambientColor{0.42f, 0.45f, 0.52f, 1.0f};
-    std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    /// Light from the ground in the hemisphere ambient (the sky's half comes from the camera's
-    /// background colour).
-    Color groundAmbientColor{0.36f, 0.34f, 0.30f, 1.0f};
-    /// The sky shown before any camera exists.
-    Color defaultSkyColor{0.55f, 0.80f, 0.95f, 1.0f};
-    /// Distance fog: from `fogStart` world units from the eye it thickens into the horizon's
-    /// colour, which it reaches at `fogEnd`.
-    float fogStart = 40.0f;
-    float fogEnd = 150.0f;
-    /// The sun's shadow map (depth texture, percentage-closer filtered); 0 turns it off.
-    int shadowMapSize = 1024;
-    bool shadows = true;
-    /// Copies of one mesh with one surface are drawn in one instanced draw call per pass; off,
-    /// every mesh is a draw call of its own (what batching is measured against).
-    bool batching = true;
-    /// Soft round discs under skinned meshes; drawn anyway when there is no shadow map.
-    bool blobShadows = false;
-    /// Lean, squash and wobble of skinned meshes from their motion and size changes.
-    bool softBodies = true;
-    /// The drawn view pulls back and up as the jelly grows.
-    bool viewFraming = true;
-    /// Gates stood over the finish row's pads, their numbers upright on the crossbars.
-    bool finishGates = true;
-    /// The road's raised kerbs.
-    float kerbWidth = 0.35f;
-    float kerbHeight = 0.12f;
-};
 
 /// What the last frame cost on the CPU. `cpuMilliseconds` is all of DrawScene;
 /// `driverMilliseconds` the part spent inside draw calls and buffer uploads, where a software

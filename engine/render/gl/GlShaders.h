@@ -3,10 +3,13 @@
 
 namespace engine::gl {
 
-/// Meshes, for the lit pass and the shadow pass alike. Soft bodies (uSoftBase.w > 0) bend,
-/// squash and wobble about their base here, from a pose the renderer computes on the CPU, so
-/// the shadow moves with the body.
+/// Meshes, for the lit pass and the depth-only passes alike. Soft bodies (uSoftBase.w > 0)
+/// bend, squash and wobble about their base here, from a pose the renderer computes on the CPU,
+/// so the shadow moves with the body. The position is invariant: the jelly's depth pass and its
+/// colour pass run this in different programs and must meet on the same depth.
+/// VERTEX_FOG: the fog's thickness is computed here and interpolated (the fast tier).
 inline constexpr const char* LIT_VERTEX = R"(
+invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -27,6 +30,11 @@ out vec3 vWorld;
 out float vHeight;
 flat out vec4 vColor;
 flat out vec4 vColor2;
+#ifdef VERTEX_FOG
+uniform vec2 uFog;
+uniform vec3 uCameraPosition;
+out float vFog;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -56,6 +64,9 @@ void main() {
     vUv = aUv;
     vHeight = clamp((aPosition.y - uHeightRange.x) / max(uHeightRange.y - uHeightRange.x, 1e-4),
                     0.0, 1.0);
+#ifdef VERTEX_FOG
+    vFog = smoothstep(uFog.x, uFog.y, distance(world.xyz, uCameraPosition));
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -68,6 +79,14 @@ void main() {}
 /// Lit meshes: a sun with PCF-filtered shadows, hemisphere ambient, distance fog into the sky,
 /// and per-kind surfaces (see SurfaceKind). Colours arrive in sRGB; light is summed in linear
 /// space and the result encoded back to sRGB for the 8-bit framebuffer.
+///
+/// One program per surface kind and pattern (SURFACE, PATTERN are defined before this text):
+/// a software rasteriser shades four or eight pixels at once and runs every branch of a shader
+/// for them, taken or not, so one shader for all surfaces cost every pixel the road's noise,
+/// the jelly's light and every pattern. The tier's switches are defines too: SHADOW_TAPS (4 or
+/// 1 bilinear comparison taps), SHADOWS (a shadow map exists), VERTEX_FOG, FAST_GAMMA (gamma 2:
+/// a square and a square root instead of two powers). Colours that arrive as uniforms and are
+/// needed in linear space (light, fog, tint) come linear from the CPU.
 inline constexpr const char* LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -75,28 +94,44 @@ in vec3 vWorld;
 in float vHeight;
 flat in vec4 vColor;
 flat in vec4 vColor2;
+#ifdef VERTEX_FOG
+in float vFog;
+#endif
 uniform float uTwoTone;
-uniform int uPattern;
-uniform int uSurface;
 uniform float uGloss;
-uniform vec4 uTint;        // rgb: a state colour mixed into the jelly; a: how much
+uniform vec4 uTint;        // rgb: a state colour mixed into the jelly, linear; a: how much
 uniform float uHalfWidth;  // the road's half width, for its kerbs
 uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
+uniform vec3 uLightColor;      // linear
 uniform vec3 uSkyAmbient;
+uniform vec3 uSkyAmbientLinear;
 uniform vec3 uGroundAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFog;         // start and end distance
+uniform vec3 uFogColor;        // linear
+uniform vec2 uFog;             // start and end distance
 uniform vec3 uCameraPosition;
 uniform mat4 uLightViewProjection;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform float uShadows;
 uniform float uTime;
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toLinear(vec3 c) {
+#ifdef FAST_GAMMA
+    return c * c;
+#else
+    return pow(max(c, vec3(0.0)), vec3(2.2));
+#endif
+}
 
+vec3 toDisplay(vec3 c) {
+#ifdef FAST_GAMMA
+    return sqrt(max(c, vec3(0.0)));
+#else
+    return pow(c, vec3(1.0 / 2.2));
+#endif
+}
+
+#if SURFACE == 2
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 float valueNoise(vec2 p) {
     vec2 i = floor(p);
@@ -105,19 +140,28 @@ float valueNoise(vec2 p) {
     return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
                mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
 }
+#endif
 
 float sunVisibility(vec3 n) {
-    if (uShadows < 0.5) return 1.0;
+#ifndef SHADOWS
+    return 1.0;
+#else
     vec4 p = uLightViewProjection * vec4(vWorld + n * 0.04, 1.0);
     vec3 c = p.xyz / p.w * 0.5 + 0.5;
     if (c.x < 0.0 || c.y < 0.0 || c.x > 1.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
     float z = c.z - 0.002;
+#if SHADOW_TAPS == 1
+    // One bilinear comparison tap: a 2 x 2 texel percentage-closer filter.
+    return texture(uShadowMap, vec3(c.xy, z));
+#else
     // Four bilinear taps: a 4 x 4 texel percentage-closer filter.
     float s = texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * uShadowTexel, z));
     s += texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * uShadowTexel, z));
     s += texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * uShadowTexel, z));
     s += texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * uShadowTexel, z));
     return s * 0.25;
+#endif
+#endif
 }
 
 void main() {
@@ -125,31 +169,34 @@ void main() {
     vec3 toEye = uCameraPosition - vWorld;
     float distanceToEye = length(toEye);
     vec3 v = toEye / max(distanceToEye, 1e-4);
-    if (dot(n, v) < 0.0 && uSurface != 1) n = -n;  // both faces of open meshes light alike
+#if SURFACE != 1
+    if (dot(n, v) < 0.0) n = -n;  // both faces of open meshes light alike
+#endif
     vec4 base = uTwoTone > 0.5 ? mix(vColor2, vColor, smoothstep(0.3, 0.6, vHeight)) : vColor;
     vec3 c = base.rgb;
     float alpha = base.a;
     float gloss = uGloss;
-    if (uPattern == 1) {
-        // Growing: bright chevrons pointing and moving forward. World units, not the mesh's
-        // texture coordinates, so a long strip carries many of them at the same size.
-        float band = fract(vWorld.z * 0.45 - abs(vWorld.x) * 0.3 - uTime * 0.9);
-        c = mix(c, vec3(1.0), smoothstep(0.62, 0.7, band) * (1.0 - smoothstep(0.9, 0.98, band))
-                                  * 0.55);
-    } else if (uPattern == 2) {
-        // Melting: dark drops running backwards in broken columns.
-        float column = floor(vWorld.x * 1.2);
-        float run = fract(vWorld.z * 0.35 + uTime * 0.7 + column * 0.37);
-        float across = abs(fract(vWorld.x * 1.2) - 0.5);
-        float drop = smoothstep(0.55, 0.75, run) * (1.0 - smoothstep(0.18, 0.3, across));
-        c = mix(c, c * 0.25, drop);
-        gloss = mix(gloss, 1.0, drop);
-    } else if (uPattern == 3) {
-        // Hazard: diagonal warning stripes.
-        float stripe = step(0.5, fract((vWorld.x + vWorld.y + vWorld.z) * 1.25));
-        c = mix(c, vec3(0.06, 0.05, 0.04), stripe * 0.8);
-    }
-    if (uSurface == 2) {
+#if PATTERN == 1
+    // Growing: bright chevrons pointing and moving forward. World units, not the mesh's
+    // texture coordinates, so a long strip carries many of them at the same size.
+    float band = fract(vWorld.z * 0.45 - abs(vWorld.x) * 0.3 - uTime * 0.9);
+    c = mix(c, vec3(1.0), smoothstep(0.62, 0.7, band) * (1.0 - smoothstep(0.9, 0.98, band))
+                              * 0.55);
+#elif PATTERN == 2
+    // Melting: dark drops running backwards in broken columns.
+    float column = floor(vWorld.x * 1.2);
+    float run = fract(vWorld.z * 0.35 + uTime * 0.7 + column * 0.37);
+    float across = abs(fract(vWorld.x * 1.2) - 0.5);
+    float drop = smoothstep(0.55, 0.75, run) * (1.0 - smoothstep(0.18, 0.3, across));
+    c = mix(c, c * 0.25, drop);
+    gloss = mix(gloss, 1.0, drop);
+#elif PATTERN == 3
+    // Hazard: diagonal warning stripes.
+    float stripe = step(0.5, fract((vWorld.x + vWorld.y + vWorld.z) * 1.25));
+    c = mix(c, vec3(0.06, 0.05, 0.04), stripe * 0.8);
+#endif
+#if SURFACE == 2
+    {
         // Road: u runs along it in world units, v across. Fine grain, dashed lane lines that
         // slide past at the runner's speed, and red and white kerbs on the raised edges.
         float along = vUv.x;
@@ -165,8 +212,11 @@ void main() {
             gloss = 0.35;
         }
     }
+#endif
     vec3 albedo = toLinear(c);
-    if (uSurface == 1) albedo = mix(albedo, toLinear(uTint.rgb), uTint.a);
+#if SURFACE == 1
+    albedo = mix(albedo, uTint.rgb, uTint.a);
+#endif
 
     vec3 l = -uLightDirection;
     float ndl = dot(n, l);
@@ -175,52 +225,72 @@ void main() {
     vec3 h = normalize(l + v);
     float power = mix(8.0, 160.0, gloss);
     float spec = pow(max(dot(n, h), 0.0), power) * gloss * (power + 8.0) / 40.0;
-    vec3 light = toLinear(uLightColor);
+    vec3 light = uLightColor;
     vec3 colour;
-    if (uSurface == 1) {
-        // Jelly: wrapped diffuse and light scattered through the body, a clear highlight and a
-        // bright rim where the surface turns away from the eye.
-        float wrap = max((ndl + 0.5) / 1.5, 0.0);
-        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-        float through = pow(max(dot(v, -l), 0.0), 2.0) * 0.5 + 0.25 * (1.0 - vHeight);
-        vec3 inner = albedo * vec3(1.15, 1.25, 0.95);
-        colour = albedo * (ambient + light * wrap * mix(0.45, 1.0, sun));
-        colour += inner * light * through * 0.6;
-        colour += light * spec * 1.6 * mix(0.3, 1.0, sun);
-        colour += mix(toLinear(uSkyAmbient) + albedo * 0.3, vec3(1.0), 0.4) * fresnel * 0.8;
-        alpha = clamp(alpha * (0.62 + 0.38 * fresnel) + spec, 0.0, 1.0);
-    } else if (uSurface == 5) {
-        colour = albedo * 1.6 + light * spec;
-    } else {
-        float diffuse = max(ndl, 0.0) * sun;
-        float rim = 0.0;
-        if (uSurface == 4) rim = pow(1.0 - max(dot(n, v), 0.0), 2.0) * 0.8;
-        if (uSurface == 3) albedo *= 0.8;
-        colour = albedo * (ambient + light * diffuse) + light * spec * sun + vec3(rim);
-        if (uSurface == 4) colour += albedo * 0.35;
-        if (uSurface == 7) colour += albedo * 0.25;
-    }
+#if SURFACE == 1
+    // Jelly: wrapped diffuse and light scattered through the body, a clear highlight and a
+    // bright rim where the surface turns away from the eye.
+    float wrap = max((ndl + 0.5) / 1.5, 0.0);
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    float through = pow(max(dot(v, -l), 0.0), 2.0) * 0.5 + 0.25 * (1.0 - vHeight);
+    vec3 inner = albedo * vec3(1.15, 1.25, 0.95);
+    colour = albedo * (ambient + light * wrap * mix(0.45, 1.0, sun));
+    colour += inner * light * through * 0.6;
+    colour += light * spec * 1.6 * mix(0.3, 1.0, sun);
+    colour += mix(uSkyAmbientLinear + albedo * 0.3, vec3(1.0), 0.4) * fresnel * 0.8;
+    alpha = clamp(alpha * (0.62 + 0.38 * fresnel) + spec, 0.0, 1.0);
+#elif SURFACE == 5
+    colour = albedo * 1.6 + light * spec;
+#else
+    float diffuse = max(ndl, 0.0) * sun;
+    float rim = 0.0;
+#if SURFACE == 4
+    rim = pow(1.0 - max(dot(n, v), 0.0), 2.0) * 0.8;
+#endif
+#if SURFACE == 3
+    albedo *= 0.8;
+#endif
+    colour = albedo * (ambient + light * diffuse) + light * spec * sun + vec3(rim);
+#if SURFACE == 4
+    colour += albedo * 0.35;
+#elif SURFACE == 7
+    colour += albedo * 0.25;
+#endif
+#endif
     // Fog: the far road melts into the horizon's colour.
+#ifdef VERTEX_FOG
+    float fog = vFog;
+#else
     float fog = smoothstep(uFog.x, uFog.y, distanceToEye);
-    colour = mix(colour, toLinear(uFogColor), fog);
-    fragColor = vec4(pow(colour, vec3(1.0 / 2.2)), alpha);
+#endif
+    colour = mix(colour, uFogColor, fog);
+    fragColor = vec4(toDisplay(colour), alpha);
 }
 )";
 
 /// The sky: a full-screen triangle; each pixel's view ray picks the colour, from a pale haze at
 /// the horizon (the fog's colour) up to the zenith's deeper blue, and a soft glow around the sun.
+/// The ray's two ends are unprojected per vertex: with a clip w of 1 everywhere their
+/// homogeneous coordinates interpolate exactly, which leaves each pixel two divisions instead
+/// of two matrix products.
 inline constexpr const char* SKY_VERTEX = R"(
+uniform mat4 uInverseViewProjection;
 out vec2 vNdc;
+out vec4 vFar;
+out vec4 vNear;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
     gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
 inline constexpr const char* SKY_FRAGMENT = R"(
 in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vFar;
+in vec4 vNear;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -230,9 +300,7 @@ out vec4 fragColor;
 void main() {
     vec3 colour;
     if (uHasView > 0.5) {
-        vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-        vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-        vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+        vec3 ray = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
         float up = ray.y;
         colour = up >= 0.0 ? mix(uHorizon, uZenith, pow(min(up * 1.6, 1.0), 0.7))
                            : mix(uHorizon, uGround, min(-up * 4.0, 1.0));

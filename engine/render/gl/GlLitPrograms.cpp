@@ -1,0 +1,59 @@
+// Wobble engine — the lit meshes' programs, one per surface kind and pattern.
+#include "engine/render/gl/GlLitPrograms.h"
+
+#include <algorithm>
+
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine::gl {
+
+void MeshUniforms::Find(const GlProgram& program) {
+    viewProjection = program.Uniform("uViewProjection");
+    heightRange = program.Uniform("uHeightRange");
+    softBase = program.Uniform("uSoftBase");
+    softPose = program.Uniform("uSoftPose");
+}
+
+LitProgram* GlLitPrograms::Get(int surface, int pattern, std::string& error) {
+    surface = std::clamp(surface, 0, SURFACES - 1);
+    pattern = std::clamp(pattern, 0, PATTERNS - 1);
+    std::unique_ptr<LitProgram>& slot =
+        _programs[static_cast<std::size_t>(surface * PATTERNS + pattern)];
+    if (slot) return slot.get();
+
+    std::string shared;
+    if (_features.vertexFog) shared += "#define VERTEX_FOG\n";
+    std::string fragment = shared;
+    fragment += "#define SURFACE " + std::to_string(surface) + "\n";
+    fragment += "#define PATTERN " + std::to_string(pattern) + "\n";
+    fragment += "#define SHADOW_TAPS " + std::to_string(_features.shadowTaps == 1 ? 1 : 4) + "\n";
+    if (_features.shadows) fragment += "#define SHADOWS\n";
+    if (_features.fastGamma) fragment += "#define FAST_GAMMA\n";
+    auto lit = std::make_unique<LitProgram>();
+    const std::string name =
+        "lit (surface " + std::to_string(surface) + ", pattern " + std::to_string(pattern) + ")";
+    if (!lit->program.Build(name, shared + LIT_VERTEX, fragment + LIT_FRAGMENT, error))
+        return nullptr;
+    const GlProgram& p = lit->program;
+    lit->mesh.Find(p);
+    lit->twoTone = p.Uniform("uTwoTone");
+    lit->gloss = p.Uniform("uGloss");
+    lit->tint = p.Uniform("uTint");
+    lit->halfWidth = p.Uniform("uHalfWidth");
+    lit->lightDirection = p.Uniform("uLightDirection");
+    lit->lightColor = p.Uniform("uLightColor");
+    lit->skyAmbient = p.Uniform("uSkyAmbient");
+    lit->skyAmbientLinear = p.Uniform("uSkyAmbientLinear");
+    lit->groundAmbient = p.Uniform("uGroundAmbient");
+    lit->fogColor = p.Uniform("uFogColor");
+    lit->fog = p.Uniform("uFog");
+    lit->cameraPosition = p.Uniform("uCameraPosition");
+    lit->lightViewProjection = p.Uniform("uLightViewProjection");
+    lit->shadowMap = p.Uniform("uShadowMap");
+    lit->shadowTexel = p.Uniform("uShadowTexel");
+    lit->time = p.Uniform("uTime");
+    slot = std::move(lit);
+    return slot.get();
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,59 @@
+// Wobble engine — the lit meshes' programs, one per surface kind and pattern.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/render/gl/GlProgram.h"
+
+namespace engine::gl {
+
+/// Where a program that runs LIT_VERTEX takes its per-draw values.
+struct MeshUniforms {
+    GLint viewProjection = -1, heightRange = -1;
+    GLint softBase = -1, softPose = -1;
+    void Find(const GlProgram& program);
+};
+
+/// What every lit program of a renderer is compiled with (the quality tier's switches).
+struct LitFeatures {
+    int shadowTaps = 4;  ///< bilinear comparison taps: 4 (a 4 x 4 texel filter) or 1 (2 x 2)
+    bool shadows = true;
+    bool vertexFog = false;
+    bool fastGamma = false;
+};
+
+/// One lit program and its uniforms. `frame` is the draw (camera) whose shared uniforms it was
+/// last given: a program seen for the first time in a draw gets them before its first batch.
+struct LitProgram {
+    GlProgram program;
+    MeshUniforms mesh;
+    GLint twoTone = -1, gloss = -1, tint = -1, halfWidth = -1;
+    GLint lightDirection = -1, lightColor = -1, skyAmbient = -1, skyAmbientLinear = -1;
+    GLint groundAmbient = -1, fogColor = -1, fog = -1, cameraPosition = -1;
+    GLint lightViewProjection = -1, shadowMap = -1, shadowTexel = -1, time = -1;
+    int frame = -1;
+};
+
+/// The lit shader specialised by surface kind and pattern, built the first time each pair is
+/// drawn. A software rasteriser runs every branch of a shader for the pixels it shades
+/// together, so one shader with uniform switches made every pixel pay for every surface.
+class GlLitPrograms {
+public:
+    static constexpr int SURFACES = 8;  ///< SurfaceKind's values
+    static constexpr int PATTERNS = 4;  ///< none, growth, melt, hazard
+
+    explicit GlLitPrograms(LitFeatures features) : _features(features) {}
+
+    /// The program for `surface` and `pattern` (clamped into range); null with the driver's
+    /// message in `error` when it does not build.
+    LitProgram* Get(int surface, int pattern, std::string& error);
+    const LitFeatures& Features() const { return _features; }
+
+private:
+    LitFeatures _features;
+    std::array<std::unique_ptr<LitProgram>, SURFACES * PATTERNS> _programs;
+};
+
+}  // namespace engine::gl
