@@ -26,6 +26,8 @@
 
 // sdl-helpers.js: keeps the JavaScript helpers SDL's browser code needs in the build.
 extern "C" void wobble_keep_sdl_helpers();
+// webgl-renderer.js: the browser's (unmasked) WebGL renderer name; 0 when it gives none.
+extern "C" int wobble_webgl_renderer(char* buffer, int size);
 
 namespace app {
 namespace {
@@ -64,10 +66,13 @@ int WebRun::Start(std::string& error) {
     WindowOptions windowOptions = WindowOptionsFor(options);
     // The browser paces frames (requestAnimationFrame): no frame limiter of our own.
     windowOptions.paceFrames = false;
-    // No multisampling: in a software WebGL (SwiftShader, what a machine without a GPU has) it
-    // doubles the cost of a frame, and phones draw at two or three device pixels per point,
-    // where edges need it least. The screenshot stays within the smoke test's tolerance.
-    windowOptions.multisamples = 0;
+    // The quality tier (and with it multisampling) follows the browser's renderer: a software
+    // WebGL (SwiftShader, what a machine without a GPU has) gets the fast tier, where 4x
+    // multisampling alone doubled the cost of a frame.
+    windowOptions.probeRenderer = [] {
+        char name[256] = {};
+        return wobble_webgl_renderer(name, sizeof name) != 0 ? std::string(name) : std::string();
+    };
     windowOptions.afterFrame = [this](engine::Engine& engine) {
         std::string value;
         for (const Watch& watch : watches)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "app/window/DeviceInput.h"
 #include "app/window/FrameLimiter.h"
@@ -41,6 +42,23 @@ bool HasDisplayVariable() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
     return false;
+}
+
+/// The tier asked for: the options', or for Auto the environment's WOBBLE_RENDER_QUALITY.
+engine::RenderQuality RequestedQuality(engine::RenderQuality chosen) {
+    if (chosen != engine::RenderQuality::Auto) return chosen;
+    const char* variable = std::getenv("WOBBLE_RENDER_QUALITY");
+    if (variable == nullptr || *variable == '\0') return chosen;
+    if (const auto parsed = engine::ParseRenderQuality(variable)) return *parsed;
+    std::fprintf(stderr,
+                 "wobble: warning: WOBBLE_RENDER_QUALITY=%s is not auto, full or fast; auto\n",
+                 variable);
+    return chosen;
+}
+
+std::string CurrentRendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name != nullptr ? name : "";
 }
 
 enum PauseReason : unsigned { PAUSE_FOCUS = 1u, PAUSE_MINIMISED = 2u, PAUSE_BACKGROUND = 4u };
@@ -351,9 +369,16 @@ int WindowHost::Open(engine::Engine& engine, std::string& error) {
     // OpenGL ES 3.0 first (what phones run, and what the shaders are written for); desktop
     // OpenGL 3.3 core where the driver offers no ES context.
     // Each with multisampling first (WindowOptions::multisamples), then without where the
-    // driver has none.
+    // driver has none. The fast tier draws without: a software rasteriser stores and resolves
+    // every sample on the CPU, the largest part of its frame.
     std::string reasons;
-    const int msaa = s.options.multisamples > 1 ? s.options.multisamples : 0;
+    engine::RenderQuality quality = RequestedQuality(s.options.renderQuality);
+    std::string probed = s.options.probeRenderer ? s.options.probeRenderer() : std::string();
+    if (quality == engine::RenderQuality::Auto && !probed.empty())
+        quality = engine::RenderQualityFor(quality, probed);
+    const int msaa = s.options.multisamples > 1 && quality != engine::RenderQuality::Fast
+                         ? s.options.multisamples
+                         : 0;
     std::vector<std::pair<bool, int>> attempts;
     for (const bool es : {true, false}) {
         if (msaa > 0) attempts.emplace_back(es, msaa);
@@ -372,6 +397,18 @@ int WindowHost::Open(engine::Engine& engine, std::string& error) {
             continue;
         }
         s.context = SDL_GL_CreateContext(s.window);
+        if (s.context != nullptr && quality == engine::RenderQuality::Auto) {
+            // Only a context names its renderer; one that turns out to be a software
+            // rasteriser gets its window again without the samples it will not draw.
+            quality = engine::RenderQualityFor(quality, CurrentRendererName());
+            if (quality == engine::RenderQuality::Fast && samples > 0) {
+                SDL_GL_DeleteContext(s.context);
+                s.context = nullptr;
+                SDL_DestroyWindow(s.window);
+                s.window = nullptr;
+                continue;  // the next attempt is the same kind without multisampling
+            }
+        }
         if (s.context != nullptr) break;
         reasons += attempt + "context: " + SDL_GetError();
         SDL_DestroyWindow(s.window);
@@ -392,7 +429,13 @@ int WindowHost::Open(engine::Engine& engine, std::string& error) {
     // Vsync where the driver has it; the frame limiter paces either way.
     SDL_GL_SetSwapInterval(s.options.paceFrames ? 1 : 0);
 
-    engine::GlRenderSettings renderSettings;
+    if (quality == engine::RenderQuality::Auto)
+        quality = engine::RenderQualityFor(quality, CurrentRendererName());
+    int samplesGot = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samplesGot) == 0)
+        s.stats.multisamples = samplesGot > 1 ? samplesGot : 0;
+    engine::GlRenderSettings renderSettings = engine::GlRenderSettings::ForQuality(quality);
+    s.stats.quality = renderSettings.quality;
     if (s.options.planView) {
         // Seen from far above, everything is far: no fog, and no framing that follows a jelly.
         renderSettings.fogStart = 1e6f;
@@ -504,17 +547,17 @@ int WindowHost::Finish() {
     State& s = *_state;
     if (s.options.printTimings && s.stats.frames > 0) {
         const double n = s.stats.frames;
-        std::fprintf(stderr,
-                     "wobble: %s; audio %s\n"
-                     "wobble: open %.1f ms, first frame shown %.1f ms after open\n"
-                     "wobble: %d frames; per frame: tick %.3f ms (renderer %.3f ms, of which "
-                     "in GL draw calls %.3f ms), swap %.3f ms; at most %d draw calls\n",
-                     s.stats.context.c_str(),
-                     s.stats.audioDriver.empty() ? "off" : s.stats.audioDriver.c_str(),
-                     s.stats.openMilliseconds, s.stats.firstFrameMilliseconds, s.stats.frames,
-                     s.stats.tickMilliseconds / n, s.stats.drawMilliseconds / n,
-                     s.stats.driverMilliseconds / n, s.stats.swapMilliseconds / n,
-                     s.stats.mostDrawCalls);
+        std::fprintf(
+            stderr,
+            "wobble: %s; render quality %s, %dx multisampling; audio %s\n"
+            "wobble: open %.1f ms, first frame shown %.1f ms after open\n"
+            "wobble: %d frames; per frame: tick %.3f ms (renderer %.3f ms, of which "
+            "in GL draw calls %.3f ms), swap %.3f ms; at most %d draw calls\n",
+            s.stats.context.c_str(), engine::RenderQualityName(s.stats.quality).data(),
+            s.stats.multisamples, s.stats.audioDriver.empty() ? "off" : s.stats.audioDriver.c_str(),
+            s.stats.openMilliseconds, s.stats.firstFrameMilliseconds, s.stats.frames,
+            s.stats.tickMilliseconds / n, s.stats.drawMilliseconds / n,
+            s.stats.driverMilliseconds / n, s.stats.swapMilliseconds / n, s.stats.mostDrawCalls);
     }
     return s.result;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/gl/RenderQuality.h"
+
 namespace engine {
 class Engine;
 }
@@ -47,9 +49,18 @@ struct WindowOptions {
     /// Losing focus or being minimised pauses the game until it comes back. Scripted runs turn
     /// this off: they must not depend on what a window manager does with focus.
     bool pauseOnFocusLoss = true;
-    /// Samples per pixel for anti-aliasing (multisampling), where the driver offers them; 0
-    /// or 1 turns it off.
+    /// Samples per pixel for anti-aliasing (multisampling), where the driver offers them and
+    /// the quality tier keeps them (the fast tier draws without); 0 or 1 turns it off.
     int multisamples = 4;
+    /// The renderer's quality tier. Auto picks the fast tier for a software rasteriser named
+    /// by the context (or by `probeRenderer`) and the full look for any other; the variable
+    /// WOBBLE_RENDER_QUALITY=auto|full|fast stands in for Auto.
+    engine::RenderQuality renderQuality = engine::RenderQuality::Auto;
+    /// The renderer's name before any context exists, for a platform that can learn it
+    /// without one (a browser asks a scratch canvas); empty, or an empty answer: the context's
+    /// GL_RENDERER is read, and a window opened with multisampling for a tier without it is
+    /// opened again.
+    std::function<std::string()> probeRenderer;
     /// Plays sound through SDL_mixer (the dummy driver when there is no device).
     bool audio = true;
     /// Keeps the window off the screen (tests); it is still drawn into.
@@ -86,6 +97,8 @@ struct WindowStats {
     int mostDrawCalls = 0;                ///< the most draw calls the renderer made in one frame
     double swapMilliseconds = 0.0;        ///< summed buffer swaps (where the GPU work lands)
     std::string context;                  ///< the GL version and renderer
+    engine::RenderQuality quality = engine::RenderQuality::Full;  ///< the tier drawn in
+    int multisamples = 0;  ///< samples per pixel of the window's framebuffer (0: none)
     std::string audioDriver;
 };
 

@@ -89,7 +89,7 @@ try {
     const median = intervals[Math.floor(intervals.length / 2)];
     const worst = intervals[Math.floor(intervals.length * 0.95)];
     // The game's own figures (WOBBLE_TIMINGS): where its part of a frame goes.
-    const own = problems.filter((line) => /per frame|draw calls/.test(line)).join(' ').replace(/wobble: /g, '');
+    const own = problems.filter((line) => /per frame|draw calls|render quality/.test(line)).join(' ').replace(/wobble: /g, '');
     console.log(`level ${level}: ${fps.toFixed(1)} fps (median frame ${median.toFixed(1)} ms, ` +
                 `95th percentile ${worst.toFixed(1)} ms) over ${steady.length} frames; ` +
                 `CPU ms per frame: ${cpu}` +

@@ -14,25 +14,31 @@ void MeshUniforms::Find(const GlProgram& program) {
     softPose = program.Uniform("uSoftPose");
 }
 
-LitProgram* GlLitPrograms::Get(int surface, int pattern, std::string& error) {
+std::string MeshVertexDefines(bool soft, bool vertexFog) {
+    std::string defines;
+    if (soft) defines += "#define SOFT_BODY\n";
+    if (vertexFog) defines += "#define VERTEX_FOG\n";
+    return defines;
+}
+
+LitProgram* GlLitPrograms::Get(int surface, int pattern, bool soft, std::string& error) {
     surface = std::clamp(surface, 0, SURFACES - 1);
     pattern = std::clamp(pattern, 0, PATTERNS - 1);
     std::unique_ptr<LitProgram>& slot =
-        _programs[static_cast<std::size_t>(surface * PATTERNS + pattern)];
+        _programs[static_cast<std::size_t>((surface * PATTERNS + pattern) * 2 + (soft ? 1 : 0))];
     if (slot) return slot.get();
 
-    std::string shared;
-    if (_features.vertexFog) shared += "#define VERTEX_FOG\n";
-    std::string fragment = shared;
+    const std::string vertex = MeshVertexDefines(soft, _features.vertexFog);
+    std::string fragment = _features.vertexFog ? "#define VERTEX_FOG\n" : "";
     fragment += "#define SURFACE " + std::to_string(surface) + "\n";
     fragment += "#define PATTERN " + std::to_string(pattern) + "\n";
     fragment += "#define SHADOW_TAPS " + std::to_string(_features.shadowTaps == 1 ? 1 : 4) + "\n";
     if (_features.shadows) fragment += "#define SHADOWS\n";
     if (_features.fastGamma) fragment += "#define FAST_GAMMA\n";
     auto lit = std::make_unique<LitProgram>();
-    const std::string name =
-        "lit (surface " + std::to_string(surface) + ", pattern " + std::to_string(pattern) + ")";
-    if (!lit->program.Build(name, shared + LIT_VERTEX, fragment + LIT_FRAGMENT, error))
+    const std::string name = "lit (surface " + std::to_string(surface) + ", pattern " +
+                             std::to_string(pattern) + (soft ? ", soft" : "") + ")";
+    if (!lit->program.Build(name, vertex + LIT_VERTEX, fragment + LIT_FRAGMENT, error))
         return nullptr;
     const GlProgram& p = lit->program;
     lit->mesh.Find(p);

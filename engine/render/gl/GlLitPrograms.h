@@ -9,6 +9,9 @@
 
 namespace engine::gl {
 
+/// The defines that specialise LIT_VERTEX: a soft body's bend, fog per vertex.
+std::string MeshVertexDefines(bool soft, bool vertexFog);
+
 /// Where a program that runs LIT_VERTEX takes its per-draw values.
 struct MeshUniforms {
     GLint viewProjection = -1, heightRange = -1;
@@ -36,9 +39,10 @@ struct LitProgram {
     int frame = -1;
 };
 
-/// The lit shader specialised by surface kind and pattern, built the first time each pair is
-/// drawn. A software rasteriser runs every branch of a shader for the pixels it shades
-/// together, so one shader with uniform switches made every pixel pay for every surface.
+/// The lit shader specialised by surface kind, pattern and whether the mesh is a soft body,
+/// each built the first time it is drawn. A software rasteriser runs every branch of a shader for
+/// the pixels it shades together, so one shader with uniform switches made every pixel pay for
+/// every surface.
 class GlLitPrograms {
 public:
     static constexpr int SURFACES = 8;  ///< SurfaceKind's values
@@ -46,14 +50,14 @@ public:
 
     explicit GlLitPrograms(LitFeatures features) : _features(features) {}
 
-    /// The program for `surface` and `pattern` (clamped into range); null with the driver's
-    /// message in `error` when it does not build.
-    LitProgram* Get(int surface, int pattern, std::string& error);
+    /// The program for `surface` and `pattern` (clamped into range), for a soft body's mesh or
+    /// a rigid one; null with the driver's message in `error` when it does not build.
+    LitProgram* Get(int surface, int pattern, bool soft, std::string& error);
     const LitFeatures& Features() const { return _features; }
 
 private:
     LitFeatures _features;
-    std::array<std::unique_ptr<LitProgram>, SURFACES * PATTERNS> _programs;
+    std::array<std::unique_ptr<LitProgram>, SURFACES * PATTERNS * 2> _programs;
 };
 
 }  // namespace engine::gl

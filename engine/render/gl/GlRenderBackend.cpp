@@ -249,8 +249,9 @@ struct GlRenderBackend::Impl {
     LitFrame litFrame;
     int litDraw = 0;  ///< counts camera draws: a lit program's shared uniforms are this draw's
 
-    gl::GlProgram depth;
-    MeshUniforms depthMesh;
+    /// Depth only, for the shadow map and the jelly's first pass: rigid meshes, soft bodies.
+    std::array<gl::GlProgram, 2> depth;
+    std::array<MeshUniforms, 2> depthMesh;
 
     gl::GlProgram sky;
     GLint skyInverseViewProjection = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
@@ -308,6 +309,8 @@ struct GlRenderBackend::Impl {
     void DrawSky(const glm::mat4& viewProjection, bool hasView, const Color& background,
                  bool behindScene = false);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
+    /// Depth only, each batch through the rigid or the soft depth program.
+    void DrawDepthBatches(const std::vector<Batch>& batches, const glm::mat4& viewProjection);
     void DrawCamera(Engine& engine, const Camera& camera, bool first);
     BatchKey KeyOf(const DrawItem& item) const;
     void AddBatches(std::vector<std::size_t>& chosen, bool byKey, bool shadowPass,
@@ -329,10 +332,14 @@ struct GlRenderBackend::Impl {
 };
 
 bool GlRenderBackend::Impl::Build(std::string& error) {
-    if (!depth.Build("depth", gl::LIT_VERTEX, gl::DEPTH_FRAGMENT, error)) return false;
+    for (const bool soft : {false, true}) {
+        const std::string vertex = gl::MeshVertexDefines(soft, false) + gl::LIT_VERTEX;
+        if (!depth[soft].Build(soft ? "depth (soft)" : "depth", vertex, gl::DEPTH_FRAGMENT, error))
+            return false;
+        depthMesh[soft].Find(depth[soft]);
+    }
     if (!sky.Build("sky", gl::SKY_VERTEX, gl::SKY_FRAGMENT, error)) return false;
     if (!quad.Build("quad", gl::QUAD_VERTEX, gl::QUAD_FRAGMENT, error)) return false;
-    depthMesh.Find(depth);
     skyInverseViewProjection = sky.Uniform("uInverseViewProjection");
     skyZenith = sky.Uniform("uZenith");
     skyHorizon = sky.Uniform("uHorizon");
@@ -381,7 +388,9 @@ bool GlRenderBackend::Impl::Build(std::string& error) {
     // The surfaces of every level's first frame (plain, jelly, road) are built now, so that
     // frame does not wait for them; the others on first use.
     for (const SurfaceKind kind : {SurfaceKind::Matte, SurfaceKind::Jelly, SurfaceKind::Road})
-        if (litPrograms->Get(static_cast<int>(kind), PATTERN_NONE, error) == nullptr) return false;
+        if (litPrograms->Get(static_cast<int>(kind), PATTERN_NONE, kind == SurfaceKind::Jelly,
+                             error) == nullptr)
+            return false;
 
     texts = std::make_unique<gl::GlTextCache>(settings.fontFile);
     ui = GlUiRenderer::Create({}, error);
@@ -860,7 +869,7 @@ void GlRenderBackend::Impl::DrawBatch(const MeshUniforms& u, const Batch& batch)
 
 bool GlRenderBackend::Impl::UseLit(const BatchKey& key) {
     std::string error;
-    gl::LitProgram* program = litPrograms->Get(key.surface, key.pattern, error);
+    gl::LitProgram* program = litPrograms->Get(key.surface, key.pattern, key.soft >= 0, error);
     if (program == nullptr) {
         // A driver that cannot build one surface's program still draws the others.
         if (!error.empty()) std::fprintf(stderr, "wobble: renderer: %s\n", error.c_str());
@@ -912,6 +921,22 @@ void GlRenderBackend::Impl::DrawLitBatch(const Batch& batch) {
     if (key.strip) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void GlRenderBackend::Impl::DrawDepthBatches(const std::vector<Batch>& batches,
+                                             const glm::mat4& viewProjection) {
+    for (const bool soft : {false, true}) {
+        depth[soft].Use();
+        glUniformMatrix4fv(depthMesh[soft].viewProjection, 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+    }
+    bool soft = true;  // the program in use
+    for (const Batch& batch : batches) {
+        const bool batchSoft = items[batch.item].soft >= 0;
+        if (batchSoft != soft) depth[batchSoft].Use();
+        soft = batchSoft;
+        DrawBatch(depthMesh[soft], batch);
+    }
+}
+
 void GlRenderBackend::Impl::DrawShadowMap(const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     glViewport(0, 0, shadowSize, shadowSize);
@@ -922,9 +947,7 @@ void GlRenderBackend::Impl::DrawShadowMap(const glm::mat4& lightViewProjection) 
     // Pushing the casters' depth back keeps lit faces from shadowing themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    depth.Use();
-    glUniformMatrix4fv(depthMesh.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    for (const Batch& batch : shadowBatches) DrawBatch(depthMesh, batch);
+    DrawDepthBatches(shadowBatches, lightViewProjection);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -1117,10 +1140,8 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
     // program: its pixels need no shading.
     if (!jellyBatches.empty()) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        depth.Use();
+        DrawDepthBatches(jellyBatches, viewProjection);
         currentLit = nullptr;
-        glUniformMatrix4fv(depthMesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        for (const Batch& batch : jellyBatches) DrawBatch(depthMesh, batch);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -7,9 +7,11 @@ GlRenderSettings GlRenderSettings::ForQuality(RenderQuality quality) {
     GlRenderSettings settings;
     settings.quality = quality == RenderQuality::Fast ? RenderQuality::Fast : RenderQuality::Full;
     if (settings.quality == RenderQuality::Fast) {
-        // Each of these halves or better a software rasteriser's cost of a pixel where it
-        // shows least: the shadow's edge is a little harder, the fog follows the vertices
-        // (the road's are half a unit apart), mid-tones shift by a few levels.
+        // Each of these saves a software rasteriser much where it shows least: the shadow's
+        // edge is a little softer and blockier (SwiftShader's cost of a shadow map grows with
+        // its texels, whatever is drawn into it: 1024² took half its frame), the fog follows
+        // the vertices (the road's are half a unit apart), mid-tones shift by a few levels.
+        settings.shadowMapSize = 512;
         settings.shadowTaps = 1;
         settings.vertexFog = true;
         settings.fastGamma = true;

@@ -3,11 +3,12 @@
 
 namespace engine::gl {
 
-/// Meshes, for the lit pass and the depth-only passes alike. Soft bodies (uSoftBase.w > 0)
+/// Meshes, for the lit pass and the depth-only passes alike. Soft bodies (built with SOFT_BODY)
 /// bend, squash and wobble about their base here, from a pose the renderer computes on the CPU,
-/// so the shadow moves with the body. The position is invariant: the jelly's depth pass and its
-/// colour pass run this in different programs and must meet on the same depth.
-/// VERTEX_FOG: the fog's thickness is computed here and interpolated (the fast tier).
+/// so the shadow moves with the body; rigid meshes get programs without that work. The position is
+/// invariant: the jelly's depth pass and its colour pass run this in different programs and must
+/// meet on the same depth. VERTEX_FOG: the fog's thickness is computed here and interpolated (the
+/// fast tier).
 inline constexpr const char* LIT_VERTEX = R"(
 invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
@@ -22,7 +23,7 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aColor2;
 uniform mat4 uViewProjection;
 uniform vec2 uHeightRange;
-uniform vec4 uSoftBase;   // xyz: the body's base point; w: its height (0: a rigid mesh)
+uniform vec4 uSoftBase;   // xyz: the body's base point; w: its height
 uniform vec4 uSoftPose;   // xy: lean per unit of height (x/z); z: squash; w: wobble
 out vec3 vNormal;
 out vec2 vUv;
@@ -47,7 +48,8 @@ void main() {
     vec3 normal = mat3(c0, c1, c2) * aNormal / (abs(det) > 1e-20 ? det : 1.0);
     vColor = aColor;
     vColor2 = aColor2;
-    if (uSoftBase.w > 0.0) {
+#ifdef SOFT_BODY
+    {
         vec3 rel = world.xyz - uSoftBase.xyz;
         float h = clamp(rel.y / uSoftBase.w, 0.0, 1.6);
         float stretch = 1.0 + uSoftPose.z;
@@ -59,6 +61,7 @@ void main() {
         normal.xz -= uSoftPose.xy * 1.5 * h;
         world.xyz = uSoftBase.xyz + rel;
     }
+#endif
     vWorld = world.xyz;
     vNormal = normal;
     vUv = aUv;

@@ -12,9 +12,9 @@ namespace engine {
 /// - `Full`: the whole look: 4x multisampling, a 4 x 4 texel shadow filter (four bilinear
 ///   comparison taps), fog and gamma per pixel. What every GPU draws.
 /// - `Fast`: for a software rasteriser (Mesa's llvmpipe and softpipe, SwiftShader), where
-///   every fragment is shaded by the CPU: no multisampling, one bilinear shadow tap (a 2 x 2
-///   texel filter), fog per vertex and a square-root gamma curve. The same scene, the same
-///   features (sky, shadows, translucent jelly, fog), a little harder at the edges.
+///   every fragment is shaded by the CPU: no multisampling, a 512² shadow map read with one
+///   bilinear tap (a 2 x 2 texel filter), fog per vertex and a square-root gamma curve. The same
+///   scene, the same features (sky, shadows, translucent jelly, fog), a little harder at the edges.
 /// - `Auto`: `Full`, or `Fast` when the context's renderer is a software one
 ///   (RenderQualityFor).
 enum class RenderQuality { Auto, Full, Fast };

@@ -27,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/gl/GlRenderBackend.h"
+#include "engine/render/gl/RenderQuality.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineTypes.h"
 #include "tests/app/window/StoredPngReader.h"
@@ -114,9 +115,11 @@ protected:
 
     /// Runs `frames` frames of `engine` in a hidden window and writes the screenshot; false
     /// when there is no display to open one on.
-    bool Shoot(engine::Engine& engine, int frames, WindowStats* stats = nullptr) {
+    bool Shoot(engine::Engine& engine, int frames, WindowStats* stats = nullptr,
+               engine::RenderQuality quality = engine::RenderQuality::Full) {
         WindowOptions options = TestOptions(frames);
         options.screenshot = shot;
+        options.renderQuality = quality;
         WindowHost host(options);
         std::string error;
         const int opened = host.Open(engine, error);
@@ -128,17 +131,52 @@ protected:
         return true;
     }
 
+    /// The pixel checks of the smoke scene's screenshot: sky, lit box, road, shadow, jelly, fog.
+    void ExpectEveryFeatureDrawn(engine::Engine& engine) const;
+
     std::filesystem::path shot;
 };
 
-TEST_F(WindowHostSmoke, DrawsSkyBoxAndRoadIntoTheScreenshot) {
+// Every feature the picture is checked for is drawn in both tiers: the fast one only draws
+// them more cheaply.
+TEST_F(WindowHostSmoke, DrawsSkyBoxAndRoadIntoTheScreenshotInEveryQualityTier) {
+    for (const engine::RenderQuality quality :
+         {engine::RenderQuality::Full, engine::RenderQuality::Fast}) {
+        SCOPED_TRACE(std::string(engine::RenderQualityName(quality)));
+        engine::Engine engine;
+        BuildScene(engine);
+        WindowStats stats;
+        if (!Shoot(engine, 3, &stats, quality)) GTEST_SKIP() << "no display for the smoke test";
+        EXPECT_EQ(stats.frames, 3);
+        EXPECT_EQ(engine.GetTime().frameCount, 3);
+        EXPECT_EQ(stats.quality, quality);
+        if (quality == engine::RenderQuality::Fast) {
+            EXPECT_EQ(stats.multisamples, 0);
+        }
+        ExpectEveryFeatureDrawn(engine);
+    }
+}
+
+TEST_F(WindowHostSmoke, AutoQualityDrawsSoftwareRasterisersInTheFastTierWithoutMultisampling) {
+    const char* variable = std::getenv("WOBBLE_RENDER_QUALITY");
+    const std::string saved = variable != nullptr ? variable : "";
+    unsetenv("WOBBLE_RENDER_QUALITY");
     engine::Engine engine;
     BuildScene(engine);
     WindowStats stats;
-    if (!Shoot(engine, 3, &stats)) GTEST_SKIP() << "no display for the smoke test";
-    EXPECT_EQ(stats.frames, 3);
-    EXPECT_EQ(engine.GetTime().frameCount, 3);
+    const bool opened = Shoot(engine, 1, &stats, engine::RenderQuality::Auto);
+    if (variable != nullptr) setenv("WOBBLE_RENDER_QUALITY", saved.c_str(), 1);
+    if (!opened) GTEST_SKIP() << "no display for the smoke test";
+    SCOPED_TRACE(stats.context);
+    if (engine::IsSoftwareRenderer(stats.context)) {
+        EXPECT_EQ(stats.quality, engine::RenderQuality::Fast);
+        EXPECT_EQ(stats.multisamples, 0) << "the window is opened again without samples";
+    } else {
+        EXPECT_EQ(stats.quality, engine::RenderQuality::Full);
+    }
+}
 
+void WindowHostSmoke::ExpectEveryFeatureDrawn(engine::Engine& engine) const {
     const StoredPng png = ReadStoredPng(shot);
     ASSERT_EQ(png.error, "");
     ASSERT_GT(png.width, 100);
