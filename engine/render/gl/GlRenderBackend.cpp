@@ -814,6 +814,11 @@ void GlRenderBackend::Impl::BuildBatches(const glm::vec3& cameraPosition) {
     for (std::size_t i = 0; i < items.size(); ++i)
         if (!items[i].transparent && items[i].inView) order.push_back(i);
     AddBatches(order, true, false, opaqueBatches);
+    // The road last: the opaque meshes stand on it and the strips lie on it, so the depth test
+    // spares the shading of the road's pixels they cover (a strip can cover half the screen).
+    std::stable_partition(opaqueBatches.begin(), opaqueBatches.end(), [&](const Batch& batch) {
+        return keys[batch.item].surface != static_cast<int>(SurfaceKind::Road);
+    });
 
     // The jelly's parts each carry their body's pose: a draw call each.
     order.clear();
