@@ -397,6 +397,14 @@ int WindowHost::Open(engine::Engine& engine, std::string& error) {
             continue;
         }
         s.context = SDL_GL_CreateContext(s.window);
+        if (s.context != nullptr) {
+            // The GL driver stays loaded for the rest of the process (one more reference than
+            // the window's): unloading it when a window closes (this one, if it is opened
+            // again below, or the last one) leaves its allocations behind as leaks from
+            // unloaded code, and a later window would pay for loading it again.
+            static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+            (void)driverHeld;
+        }
         if (s.context != nullptr && quality == engine::RenderQuality::Auto) {
             // Only a context names its renderer; one that turns out to be a software
             // rasteriser gets its window again without the samples it will not draw.
@@ -421,11 +429,6 @@ int WindowHost::Open(engine::Engine& engine, std::string& error) {
         return noWindow ? kWindowUnavailable : kWindowFailure;
     }
     SDL_GL_MakeCurrent(s.window, s.context);
-    // The GL driver stays loaded for the rest of the process (one more reference than the
-    // window's): unloading it when the window closes leaves its allocations behind as leaks
-    // from unloaded code, and a later window would pay for loading it again.
-    static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
-    (void)driverHeld;
     // Vsync where the driver has it; the frame limiter paces either way.
     SDL_GL_SetSwapInterval(s.options.paceFrames ? 1 : 0);
 
