@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StaticBatchBroadphase.h"
 
 namespace engine {
 
@@ -110,7 +111,7 @@ struct BulletContext {
 
     btDefaultCollisionConfiguration configuration;
     ReservingDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    StaticBatchBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     TrackedDynamicsWorld world;
     PairFilter filter;

@@ -25,10 +25,8 @@ namespace {
 // end contacts a step early and late.
 constexpr btScalar TOUCH_DISTANCE = 0.0f;
 constexpr float MIN_MASS = 1e-4f;
-constexpr std::size_t REBALANCE_BATCH = 64;  ///< a batch this large is rebuilt top down
-/// Below this many leaves Bullet's top-down rebuild switches to its bottom-up one, which is
-/// cubic in them: keep it small.
-constexpr int TOP_DOWN_LEAVES = 8;
+/// Static colliders built in one pass from this many on enter the broadphase as one tree.
+constexpr std::size_t STATIC_BATCH = 64;
 
 glm::vec3 LinearFactor(RigidBodyConstraints c) {
     return {HasAll(c, RigidBodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
@@ -301,13 +299,24 @@ void PhysicsWorld::AddPendingStatics() {
     std::vector<btCollisionObject*>& batch = pendingStatics;
     if (batch.empty()) return;
     btDiscreteDynamicsWorld& world = bullet->world;
+    const auto add = [&world](btCollisionObject* object) {
+        world.addCollisionObject(object, btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    };
+    if (batch.size() >= STATIC_BATCH) {
+        // A level's worth: one tree of them, built top down, goes into Bullet's tree of resting
+        // proxies (see StaticBatchBroadphase), in the order they were built.
+        bullet->broadphase.BeginStaticBatch();
+        for (btCollisionObject* object : batch) add(object);
+        bullet->broadphase.EndStaticBatch();
+        batch.clear();
+        return;
+    }
     if (batch.size() > 2) {
-        // Bullet's bounding volume tree places each new leaf next to its nearest neighbour, so a
-        // track's colliders added in their order along the road make a tree as deep as the track
-        // is long, and every insertion and removal walks it: quadratic. Sorted along the track
-        // and added in bit-reversed order (the middle, the quarters, the eighths...), the tree
-        // stays balanced. Bullet later moves resting leaves to its static tree in the reverse
-        // order, which is just as spread out.
+        // Bullet's bounding volume tree places each new leaf next to its nearest neighbour, so
+        // colliders added in their order along the road make a deep tree. Sorted along the track
+        // and added in bit-reversed order (the middle, the quarters, the eighths...), they keep
+        // it balanced.
         btVector3 low = batch.front()->getWorldTransform().getOrigin(), high = low;
         for (const btCollisionObject* o : batch) {
             low.setMin(o->getWorldTransform().getOrigin());
@@ -328,15 +337,7 @@ void PhysicsWorld::AddPendingStatics() {
         }
         batch.swap(batchOrder);
     }
-    // A level's worth at once. Added in that order the tree grows close to balanced by itself,
-    // so one top-down rebuild at the end of a large batch is enough for every later query, move
-    // and removal to walk a tree of logarithmic depth; rebuilding it each time the batch doubled
-    // cost more than the insertions it sped up.
-    for (btCollisionObject* object : batch)
-        world.addCollisionObject(object, btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    if (batch.size() >= REBALANCE_BATCH)
-        bullet->broadphase.m_sets[0].optimizeTopDown(TOP_DOWN_LEAVES);
+    for (btCollisionObject* object : batch) add(object);
     batch.clear();
 }
 
