@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/TypeInfo.h"
@@ -56,8 +57,10 @@ std::vector<SceneObject*>& Engine::BorrowObjectList() {
     return *_objectLists[_objectListsLent++];
 }
 
-Engine::Engine(EngineSettings settings) : _settings(settings), _random(settings.randomSeed) {
-    RegisterType<Transform>("Transform");
+Engine::Engine(EngineSettings settings)
+    : _settings(settings),
+      _transformType(&RegisterType<Transform>("Transform")),
+      _random(settings.randomSeed) {
     _time.fixedDeltaTime = settings.fixedDeltaTime;
     _time.maximumDeltaTime = settings.maximumDeltaTime;
     _components.reserve(1024);
@@ -195,7 +198,7 @@ SceneObject& Engine::MakeObject(std::string name, Transform* parent, ObjectSpace
     SceneObject& made = *object;
     auto transform = std::make_unique<Transform>();
     made._transform = transform.get();
-    made.Adopt(std::move(transform), *TypeOf<Transform>());
+    made.Adopt(std::move(transform), *_transformType);
     // A transform has no frame hooks of its own: it never waits for a start.
     made._transform->_created = true;
     made._transform->_started = true;
@@ -356,6 +359,9 @@ SceneObject& Engine::CloneTree(const SceneObject& original, Transform* parent,
     to._localRotation = from._localRotation;
     to._localScale = from._localScale;
     copies.emplace_back(from.Id(), &to);
+    // A level copies thousands of objects: each list gets its size at once.
+    copy._components.reserve(original._components.size());
+    to._children.reserve(from._children.size());
 
     for (const auto& source : original._components) {
         if (source.get() == original._transform || source->IsReleased()) continue;
@@ -386,8 +392,10 @@ SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& p
 SceneObject& Engine::InstantiateAt(const SceneObject& original, Transform* parent,
                                    const std::pair<glm::vec3, glm::quat>* placement) {
     if (parent && parent->Owner().IsTemplate()) parent = nullptr;
-    std::vector<std::pair<ObjectId, Object*>> copies;
-    copies.reserve(64);
+    // The remap table keeps its capacity, so a level's copy does not grow one entry by entry.
+    // Copying runs no hook until the table is done with: nothing can copy meanwhile.
+    std::vector<std::pair<ObjectId, Object*>>& copies = _copiedIds;
+    WOBBLE_ASSERT(copies.empty(), "a copy started while another one was being made");
     SceneObject& root = CloneTree(original, parent, copies);
     // The copy is marked so that logs and paths tell it from its original.
     root._name = original.Name() + "(Clone)";
@@ -395,20 +403,26 @@ SceneObject& Engine::InstantiateAt(const SceneObject& original, Transform* paren
     Trace::Emit(TraceChannel::Scene,
                 [&] { return "instantiate " + original.Name() + " as " + root.Path(); });
 
-    // References that pointed inside the copied tree now point at the copies.
-    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
-        return a.first.slot != b.first.slot ? a.first.slot < b.first.slot
-                                            : a.first.generation < b.first.generation;
-    });
+    // References that pointed inside the copied tree now point at the copies. The originals' ids
+    // are sorted only when the first reference to remap turns up: most copies have none.
+    const auto before = [](const ObjectId& a, const ObjectId& b) {
+        return a.slot != b.slot ? a.slot < b.slot : a.generation < b.generation;
+    };
+    bool sorted = false;
     auto remap = [&](ObjectId& id) {
+        if (id.IsNull()) return;
+        if (!sorted) {
+            std::sort(copies.begin(), copies.end(),
+                      [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+            sorted = true;
+        }
         auto it = std::lower_bound(
-            copies.begin(), copies.end(), id, [](const auto& entry, const ObjectId& key) {
-                return entry.first.slot != key.slot ? entry.first.slot < key.slot
-                                                    : entry.first.generation < key.generation;
-            });
+            copies.begin(), copies.end(), id,
+            [&](const auto& entry, const ObjectId& key) { return before(entry.first, key); });
         if (it != copies.end() && it->first == id) id = it->second->Id();
     };
-    std::vector<SceneObject*> tree;
+    const BorrowedObjects borrowed(*this);
+    std::vector<SceneObject*>& tree = borrowed.list;
     CollectTree(root, tree);
     for (SceneObject* o : tree) {
         for (auto& c : o->_components) {
@@ -426,6 +440,7 @@ SceneObject& Engine::InstantiateAt(const SceneObject& original, Transform* paren
             }
         }
     }
+    copies.clear();
 
     // Only now, with every field, reference and placement and reference in place, do the copies
     // come alive.
@@ -604,7 +619,7 @@ SceneObject* Engine::FindObject(std::string_view path) const {
 }
 
 Component* Engine::FindFirstComponent(const TypeInfo& type, bool includeInactive) const {
-    if (TypeOf<Transform>() == &type) {
+    if (&type == _transformType) {
         for (const auto& o : _objects)
             if (!o->IsReleased() && (includeInactive || o->ActiveInHierarchy()))
                 return &o->GetTransform();

@@ -158,6 +158,7 @@ private:
     std::vector<SceneObject*>& BorrowObjectList();
 
     EngineSettings _settings;
+    const TypeInfo* _transformType;
     Time _time;
     Random _random;
     Scheduler _scheduler;
@@ -188,6 +189,8 @@ private:
     std::vector<Component*> _passComponents;
     std::vector<SceneObject*> _passObjects;
     bool _inDestructionPass = false;
+    /// Ids of the originals of a copy being made and their copies (Instantiate's remap table).
+    std::vector<std::pair<ObjectId, Object*>> _copiedIds;
 
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::vector<std::type_index> _systemTypes;

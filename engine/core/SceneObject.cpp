@@ -28,7 +28,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
         Log::Error("AddComponent: '" + type.Name() + "' is abstract and cannot be added");
         return nullptr;
     }
-    if (_transform && TypeOf<Transform>() == &type) {
+    if (_transform && &type == _engine->_transformType) {
         Log::Error("AddComponent: '" + _name + "' already has its Transform");
         return nullptr;
     }
