@@ -194,9 +194,9 @@ void Engine::RunPhysicsPhase() {
 // --- objects ----------------------------------------------------------------------------------
 
 SceneObject& Engine::MakeObject(std::string name, Transform* parent, ObjectSpace space) {
-    std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name), space));
+    std::unique_ptr<SceneObject> object(new (_memory) SceneObject(*this, std::move(name), space));
     SceneObject& made = *object;
-    auto transform = std::make_unique<Transform>();
+    std::unique_ptr<Transform> transform(new (_memory) Transform());
     made._transform = transform.get();
     made.Adopt(std::move(transform), *_transformType);
     // A transform has no frame hooks of its own: it never waits for a start.

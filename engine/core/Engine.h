@@ -157,6 +157,8 @@ private:
     class BorrowedObjects;
     std::vector<SceneObject*>& BorrowObjectList();
 
+    /// First, so that it goes last: every object of the engine lives in it.
+    ObjectMemory _memory;
     EngineSettings _settings;
     const TypeInfo* _transformType;
     Time _time;

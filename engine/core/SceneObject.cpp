@@ -32,7 +32,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
         Log::Error("AddComponent: '" + _name + "' already has its Transform");
         return nullptr;
     }
-    std::unique_ptr<Component> component = type.Create();
+    std::unique_ptr<Component> component = type.Create(_engine->_memory);
     Component* added = component.get();
     Adopt(std::move(component), type);
     _engine->RegisterComponent(*added);

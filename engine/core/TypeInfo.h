@@ -32,6 +32,7 @@
 namespace engine {
 
 class Component;
+class ObjectMemory;
 class TypeInfo;
 
 enum class FieldKind : std::uint8_t {
@@ -108,7 +109,13 @@ public:
     const std::string& Name() const { return _name; }
     const TypeInfo* Base() const { return _base; }
     /// Makes a default-constructed component of this type (fields at their defaults).
-    std::unique_ptr<Component> Create() const { return _create(); }
+    std::unique_ptr<Component> Create() const {
+        return std::unique_ptr<Component>(_create(nullptr));
+    }
+    /// A new component of this type, in an engine's object memory.
+    std::unique_ptr<Component> Create(ObjectMemory& memory) const {
+        return std::unique_ptr<Component>(_create(&memory));
+    }
     /// Is `component` of this type or of a type derived from it?
     bool IsInstance(const Component& component) const { return _isInstance(&component); }
     bool IsAbstract() const { return _create == nullptr; }
@@ -143,7 +150,7 @@ private:
 
     std::string _name;
     const TypeInfo* _base = nullptr;
-    std::unique_ptr<Component> (*_create)() = nullptr;
+    Component* (*_create)(ObjectMemory* memory) = nullptr;
     bool (*_isInstance)(const Component*) = nullptr;
     std::vector<FieldInfo> _fields;
     std::vector<OperationInfo> _operations;
@@ -425,7 +432,9 @@ const TypeInfo& RegisterType(std::string name) {
     if (const TypeInfo* existing = TypeOf<T>()) return *existing;
     TypeInfo& info = TypeRegistry::Instance().Add(std::move(name), std::type_index(typeid(T)));
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        info._create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        info._create = [](ObjectMemory* memory) -> Component* {
+            return memory ? new (*memory) T() : new T();
+        };
     }
     info._isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     TypeBuilder<T> builder(info);
