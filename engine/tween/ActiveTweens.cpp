@@ -1,6 +1,7 @@
 // Wobble engine — the top-level tween list and its column steps.
 #include "engine/tween/ActiveTweens.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -247,14 +248,21 @@ int ActiveTweens::AccessorTypeOf(const detail::AccessorOps* ops) {
 }
 
 std::size_t ActiveTweens::RunEndFrom(std::size_t i, std::size_t end, std::uint32_t kind) const {
-    // Two kinds at a time: most runs are long (every tween of a kind made in a row).
+    // Sixteen kinds at a time, compared as four vectors without a branch: most runs are long
+    // (every tween of a kind made in a row). g++ leaves a plain loop of this scalar.
+    using Kinds = std::uint32_t __attribute__((vector_size(16)));
+    constexpr std::size_t LANES = sizeof(Kinds) / sizeof(std::uint32_t);
     const std::uint32_t* const kinds = _kinds.data();
-    const std::uint64_t two = kind * 0x0000'0001'0000'0001ull;
+    const Kinds wanted = {kind, kind, kind, kind};
     std::size_t k = i + 1;
-    for (; k + 2 <= end; k += 2) {
-        std::uint64_t word;
-        std::memcpy(&word, kinds + k, sizeof word);
-        if (word != two) break;
+    for (; k + 4 * LANES <= end; k += 4 * LANES) {
+        Kinds block[4];
+        std::memcpy(block, kinds + k, sizeof block);
+        const Kinds differ =
+            (block[0] ^ wanted) | (block[1] ^ wanted) | (block[2] ^ wanted) | (block[3] ^ wanted);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &differ, sizeof halves);
+        if ((halves[0] | halves[1]) != 0) break;
     }
     while (k < end && kinds[k] == kind) ++k;
     return k;
@@ -263,17 +271,27 @@ std::size_t ActiveTweens::RunEndFrom(std::size_t i, std::size_t end, std::uint32
 ActiveTweens::RunEnd ActiveTweens::StepRun(std::size_t i, std::size_t end, float scaledDelta,
                                            float realDelta, const ObjectRegistry& registry) {
     const std::uint32_t kind = _kinds[i];
-    const std::size_t runEnd = RunEndFrom(i, end, kind);
     const float dt = (kind & REAL_CLOCK) ? realDelta : scaledDelta;
     // A stopped clock holds every tween of the run where it is, as the general step would.
-    if (dt <= 0.0f) return {runEnd, false};
+    if (dt <= 0.0f) return {RunEndFrom(i, end, kind), false};
     if (!(dt > 0.0f)) return {i, true};  // not a number: the general step decides
     const auto curve = static_cast<std::size_t>(kind & CURVE_BITS);
     const CurveFunction pass = ((kind & VECTOR) ? VECTOR_PASSES : SCALAR_PASSES)[curve];
-    const std::size_t cycleEnd = pass(*this, i, runEnd, dt, (kind & BACKWARD) != 0);
-    RunEnd stop = Write(i, cycleEnd, kind, registry);
-    if (stop.index == cycleEnd && cycleEnd < runEnd) stop.general = true;
-    return stop;
+    const bool backward = (kind & BACKWARD) != 0;
+    // Both passes a chunk at a time, so that the columns the first pass writes for the second
+    // are still in the nearest cache when it reads them. A later chunk is computed after the
+    // setters of the earlier ones have run; that changes nothing, because a tween that a setter
+    // changes leaves the columns (its kind is no longer the run's) and the writer stops at it.
+    std::size_t from = i;
+    for (;;) {
+        const std::size_t chunkEnd = RunEndFrom(from, std::min(from + CHUNK, end), kind);
+        const std::size_t cycleEnd = pass(*this, from, chunkEnd, dt, backward);
+        const RunEnd stop = Write(from, cycleEnd, kind, registry);
+        if (stop.index != cycleEnd) return stop;
+        if (cycleEnd < chunkEnd) return {cycleEnd, true};
+        if (chunkEnd == end || _kinds[chunkEnd] != kind) return {chunkEnd, false};
+        from = chunkEnd;
+    }
 }
 
 template <Ease E, bool Vector>

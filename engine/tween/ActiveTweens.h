@@ -82,6 +82,9 @@ private:
     static constexpr int TYPE_SHIFT = 16;
     static constexpr std::size_t MAX_ACCESSOR_TYPES = 0xFFFF;
     static constexpr std::size_t TYPICAL_ACCESSOR_TYPES = 32;  ///< room made by Reserve
+    /// Entries a run steps at a time: the columns the first pass writes for the second stay
+    /// in the first-level cache between them.
+    static constexpr std::size_t CHUNK = 512;
 
     /// The number of an accessor type, counted in the order they are first seen; -1 when the
     /// kind has no room for another.
