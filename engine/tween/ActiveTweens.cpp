@@ -54,36 +54,51 @@ inline glm::vec4 ValueAt(float eased, const glm::vec4& from, const glm::vec4& to
     return chosen;
 }
 
+/// A forward cycle plays the curve at t, the way back at 1 - t, as the general step does.
+template <bool Backward>
+inline float Progress(float position, float inverseDuration) {
+    const float t = position * inverseDuration;
+    if constexpr (Backward) {
+        return 1.0f - t;
+    } else {
+        return t;
+    }
+}
+
 /// The first pass's arithmetic, over columns that never overlap (hence restrict: the loops are
 /// vectorised where the curve allows). True when some cycle ends in this step.
 ///
-/// The way back plays the curve at offset + sign * t = 1 - t, forwards it is 0 + 1 * t = t:
-/// both exact in floating point. Positions advance and cycles end as in the general step
-/// (AddStep, Reached); positions are never NaN here (the clock is checked and durations are
-/// positive). The flag is an int because g++ keeps a bool's |= as a branch.
-template <Ease E, bool Vector>
-bool ComputeColumns(std::size_t i, std::size_t end, float dt, float offset, float sign,
-                    const float* __restrict__ position, const float* __restrict__ carry,
-                    const float* __restrict__ duration, const float* __restrict__ inverse,
-                    const float* __restrict__ start, const float* __restrict__ finish,
-                    const glm::vec4* __restrict__ start4, const glm::vec4* __restrict__ finish4,
-                    float* __restrict__ next, float* __restrict__ nextCarry,
-                    float* __restrict__ value, glm::vec4* __restrict__ value4,
-                    float* __restrict__ wave) {
-    int anyCycleEnds = 0;
+/// Positions advance in place, the ones they had kept in `previous`, and cycles end, as in the
+/// general step (AddStep, Reached against the mark kept in `reachAt`); positions are never NaN
+/// here (the clock is checked and durations are positive). The flag is a mask because g++
+/// keeps a bool's |= as a branch.
+template <Ease E, bool Vector, bool Backward>
+bool ComputeColumns(std::size_t i, std::size_t end, float dt, float* __restrict__ position,
+                    float* __restrict__ carry, float* __restrict__ previous,
+                    float* __restrict__ previousCarry, const float* __restrict__ reachAt,
+                    const float* __restrict__ inverse, const float* __restrict__ start,
+                    const float* __restrict__ finish, const glm::vec4* __restrict__ start4,
+                    const glm::vec4* __restrict__ finish4, float* __restrict__ value,
+                    glm::vec4* __restrict__ value4, float* __restrict__ wave) {
+    std::uint32_t anyCycleEnds = 0;
     if constexpr (curves::IsSine(E)) {
         // The library call in a loop of its own; the arithmetic before and after vectorises.
         for (std::size_t k = i; k < end; ++k) {
+            const float from = position[k];
             float c = carry[k];
-            const float p = AddStep(position[k], c, dt);
-            next[k] = p;
-            nextCarry[k] = c;
-            anyCycleEnds |= Reached(p, duration[k]) ? 1 : 0;
-            wave[k] = curves::SineInner<E>(offset + sign * (p * inverse[k]));
+            previous[k] = from;
+            previousCarry[k] = c;
+            const float p = AddStep(from, c, dt);
+            position[k] = p;
+            carry[k] = c;
+            anyCycleEnds |= MaskOf(p >= reachAt[k]);
+            wave[k] = curves::SineInner<E>(Progress<Backward>(p, inverse[k]));
         }
+        // Unrolled: the call is most of this loop, its counting the rest.
+#pragma GCC unroll 4
         for (std::size_t k = i; k < end; ++k) wave[k] = curves::SineWave<E>(wave[k]);
         for (std::size_t k = i; k < end; ++k) {
-            const float t = offset + sign * (next[k] * inverse[k]);
+            const float t = Progress<Backward>(position[k], inverse[k]);
             // CurveInside's clamp, as selects.
             const float eased =
                 Select(MaskOf(t <= 0.0f), 0.0f,
@@ -96,12 +111,15 @@ bool ComputeColumns(std::size_t i, std::size_t end, float dt, float offset, floa
         }
     } else {
         for (std::size_t k = i; k < end; ++k) {
+            const float from = position[k];
             float c = carry[k];
-            const float p = AddStep(position[k], c, dt);
-            next[k] = p;
-            nextCarry[k] = c;
-            anyCycleEnds |= Reached(p, duration[k]) ? 1 : 0;
-            const float eased = CurveInside<E>(offset + sign * (p * inverse[k]));
+            previous[k] = from;
+            previousCarry[k] = c;
+            const float p = AddStep(from, c, dt);
+            position[k] = p;
+            carry[k] = c;
+            anyCycleEnds |= MaskOf(p >= reachAt[k]);
+            const float eased = CurveInside<E>(Progress<Backward>(p, inverse[k]));
             if constexpr (Vector) {
                 value4[k] = ValueAt(eased, start4[k], finish4[k]);
             } else {
@@ -116,17 +134,16 @@ bool ComputeColumns(std::size_t i, std::size_t end, float dt, float offset, floa
 
 /// The first pass of one curve, reached through a table by the run's kind: one indirect call
 /// per run, none per tween.
-template <Ease E, bool Vector>
+template <Ease E, bool Vector, bool Backward>
 struct CurvePass {
-    static std::size_t Run(ActiveTweens& list, std::size_t i, std::size_t end, float dt,
-                           bool backward) {
-        return list.Compute<E, Vector>(i, end, dt, backward);
+    static std::size_t Run(ActiveTweens& list, std::size_t i, std::size_t end, float dt) {
+        return list.Compute<E, Vector, Backward>(i, end, dt);
     }
 };
 
 namespace {
 
-using CurveFunction = std::size_t (*)(ActiveTweens&, std::size_t, std::size_t, float, bool);
+using CurveFunction = std::size_t (*)(ActiveTweens&, std::size_t, std::size_t, float);
 
 // Curves with shape parameters never run from the columns (Promote refuses them); their cells
 // name the linear pass only because the formulas cannot be instantiated for them.
@@ -135,13 +152,13 @@ constexpr Ease Runnable() {
     return curves::IsFixed(E) ? E : Ease::Linear;
 }
 
-template <bool Vector, int... E>
+template <bool Vector, bool Backward, int... E>
 constexpr std::array<CurveFunction, EASE_COUNT> MakeTable(std::integer_sequence<int, E...>) {
-    return {&CurvePass<Runnable<static_cast<Ease>(E)>(), Vector>::Run...};
+    return {&CurvePass<Runnable<static_cast<Ease>(E)>(), Vector, Backward>::Run...};
 }
 
-constexpr auto SCALAR_PASSES = MakeTable<false>(std::make_integer_sequence<int, EASE_COUNT>{});
-constexpr auto VECTOR_PASSES = MakeTable<true>(std::make_integer_sequence<int, EASE_COUNT>{});
+template <bool Vector, bool Backward>
+constexpr auto PASSES = MakeTable<Vector, Backward>(std::make_integer_sequence<int, EASE_COUNT>{});
 
 }  // namespace
 
@@ -150,9 +167,9 @@ void ActiveTweens::Reserve(std::size_t count) {
     _kinds.reserve(count);
     _position.reserve(count);
     _carry.reserve(count);
-    _next.reserve(count);
-    _nextCarry.reserve(count);
-    _duration.reserve(count);
+    _previous.reserve(count);
+    _previousCarry.reserve(count);
+    _reachAt.reserve(count);
     _inverseDuration.reserve(count);
     _start.reserve(count);
     _end.reserve(count);
@@ -173,9 +190,9 @@ void ActiveTweens::Push(std::uint32_t entry) {
     _kinds.push_back(GENERAL);
     _position.push_back(0.0f);
     _carry.push_back(0.0f);
-    _next.push_back(0.0f);
-    _nextCarry.push_back(0.0f);
-    _duration.push_back(0.0f);
+    _previous.push_back(0.0f);
+    _previousCarry.push_back(0.0f);
+    _reachAt.push_back(0.0f);
     _inverseDuration.push_back(0.0f);
     _start.push_back(0.0f);
     _end.push_back(0.0f);
@@ -217,7 +234,7 @@ bool ActiveTweens::Promote(std::size_t i, TweenerRecord& r) {
     _kinds[i] = kind;
     _position[i] = r.position;
     _carry[i] = r.positionCarry;
-    _duration[i] = r.duration;
+    _reachAt[i] = ReachMark(r.duration);
     _inverseDuration[i] = r.inverseDuration;
     _ops[i] = r.ops;
     _storage[i] = r.storage;
@@ -227,7 +244,7 @@ bool ActiveTweens::Promote(std::size_t i, TweenerRecord& r) {
 
 ActiveTweens::Clock ActiveTweens::Demote(std::size_t i) {
     _kinds[i] = GENERAL;
-    if (_inWrite && i >= _writeBegin && i <= _writing) return {_next[i], _nextCarry[i]};
+    if (_inWrite && i > _writing && i < _steppedEnd) return {_previous[i], _previousCarry[i]};
     return {_position[i], _carry[i]};
 }
 
@@ -276,8 +293,11 @@ ActiveTweens::RunEnd ActiveTweens::StepRun(std::size_t i, std::size_t end, float
     if (dt <= 0.0f) return {RunEndFrom(i, end, kind), false};
     if (!(dt > 0.0f)) return {i, true};  // not a number: the general step decides
     const auto curve = static_cast<std::size_t>(kind & CURVE_BITS);
-    const CurveFunction pass = ((kind & VECTOR) ? VECTOR_PASSES : SCALAR_PASSES)[curve];
+    const bool vector = (kind & VECTOR) != 0;
     const bool backward = (kind & BACKWARD) != 0;
+    const CurveFunction pass =
+        (vector ? (backward ? PASSES<true, true> : PASSES<true, false>)
+                : (backward ? PASSES<false, true> : PASSES<false, false>))[curve];
     // Both passes a chunk at a time, so that the columns the first pass writes for the second
     // are still in the nearest cache when it reads them. A later chunk is computed after the
     // setters of the earlier ones have run; that changes nothing, because a tween that a setter
@@ -285,8 +305,8 @@ ActiveTweens::RunEnd ActiveTweens::StepRun(std::size_t i, std::size_t end, float
     std::size_t from = i;
     for (;;) {
         const std::size_t chunkEnd = RunEndFrom(from, std::min(from + CHUNK, end), kind);
-        const std::size_t cycleEnd = pass(*this, from, chunkEnd, dt, backward);
-        const RunEnd stop = Write(from, cycleEnd, kind, registry);
+        const std::size_t cycleEnd = pass(*this, from, chunkEnd, dt);
+        const RunEnd stop = Write(from, cycleEnd, chunkEnd, kind, registry);
         if (stop.index != cycleEnd) return stop;
         if (cycleEnd < chunkEnd) return {cycleEnd, true};
         if (chunkEnd == end || _kinds[chunkEnd] != kind) return {chunkEnd, false};
@@ -294,44 +314,46 @@ ActiveTweens::RunEnd ActiveTweens::StepRun(std::size_t i, std::size_t end, float
     }
 }
 
-template <Ease E, bool Vector>
-std::size_t ActiveTweens::Compute(std::size_t i, std::size_t end, float dt, bool backward) {
-    const bool anyCycleEnds = ComputeColumns<E, Vector>(
-        i, end, dt, backward ? 1.0f : 0.0f, backward ? -1.0f : 1.0f, _position.data(),
-        _carry.data(), _duration.data(), _inverseDuration.data(), _start.data(), _end.data(),
-        _start4.data(), _end4.data(), _next.data(), _nextCarry.data(), _value.data(),
-        _value4.data(), _wave.data());
+template <Ease E, bool Vector, bool Backward>
+std::size_t ActiveTweens::Compute(std::size_t i, std::size_t end, float dt) {
+    const bool anyCycleEnds = ComputeColumns<E, Vector, Backward>(
+        i, end, dt, _position.data(), _carry.data(), _previous.data(), _previousCarry.data(),
+        _reachAt.data(), _inverseDuration.data(), _start.data(), _end.data(), _start4.data(),
+        _end4.data(), _value.data(), _value4.data(), _wave.data());
     if (!anyCycleEnds) return end;
     for (std::size_t k = i; k < end; ++k)
-        if (Reached(_next[k], _duration[k])) return k;
+        if (_position[k] >= _reachAt[k]) return k;
     return end;
 }
 
-ActiveTweens::RunEnd ActiveTweens::Write(std::size_t i, std::size_t end, std::uint32_t kind,
-                                         const ObjectRegistry& registry) {
-    if (i == end) return {end, false};
-    const bool targeted = (kind & TARGETED) != 0;
-    _writeBegin = i;
-    _writing = i;
-    _inWrite = true;
-    const detail::WriteRun run{
-        .storage = &_storage[i],
-        .scalars = &_value[i],
-        .vectors = &_value4[i],
-        .kinds = &_kinds[i],
-        .kind = kind,
-        .targets = targeted ? &_target[i] : nullptr,
-        .registry = &registry,
-        .first = i,
-        .count = end - i,
-        .writing = &_writing,
-    };
-    // Every tween of the run has the first one's accessor type: the type is part of the kind.
-    const std::size_t stop = i + _ops[i]->writeRun(run);
-    _inWrite = false;
-    for (std::size_t k = i; k < stop; ++k) {
-        _position[k] = _next[k];
-        _carry[k] = _nextCarry[k];
+ActiveTweens::RunEnd ActiveTweens::Write(std::size_t i, std::size_t end, std::size_t stepped,
+                                         std::uint32_t kind, const ObjectRegistry& registry) {
+    std::size_t stop = i;
+    if (i < end) {
+        const bool targeted = (kind & TARGETED) != 0;
+        _writing = i;
+        _steppedEnd = stepped;
+        _inWrite = true;
+        const detail::WriteRun run{
+            .storage = &_storage[i],
+            .scalars = &_value[i],
+            .vectors = &_value4[i],
+            .kinds = &_kinds[i],
+            .kind = kind,
+            .targets = targeted ? &_target[i] : nullptr,
+            .registry = &registry,
+            .first = i,
+            .count = end - i,
+            .writing = &_writing,
+        };
+        // Every tween of the run has the first one's accessor type: the type is part of the kind.
+        stop = i + _ops[i]->writeRun(run);
+        _inWrite = false;
+    }
+    // What was not written did not take this step.
+    for (std::size_t k = stop; k < stepped; ++k) {
+        _position[k] = _previous[k];
+        _carry[k] = _previousCarry[k];
     }
     // Stopped early: by a setter that killed, paused or changed a later tween of the run (its
     // kind is no longer the run's), or at a tween whose target is gone.
@@ -344,7 +366,7 @@ void ActiveTweens::Move(std::size_t from, std::size_t to) {
     _kinds[to] = _kinds[from];
     _position[to] = _position[from];
     _carry[to] = _carry[from];
-    _duration[to] = _duration[from];
+    _reachAt[to] = _reachAt[from];
     _inverseDuration[to] = _inverseDuration[from];
     _start[to] = _start[from];
     _end[to] = _end[from];
@@ -360,9 +382,9 @@ void ActiveTweens::Truncate(std::size_t count) {
     _kinds.resize(count);
     _position.resize(count);
     _carry.resize(count);
-    _next.resize(count);
-    _nextCarry.resize(count);
-    _duration.resize(count);
+    _previous.resize(count);
+    _previousCarry.resize(count);
+    _reachAt.resize(count);
     _inverseDuration.resize(count);
     _start.resize(count);
     _end.resize(count);

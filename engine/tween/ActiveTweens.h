@@ -5,11 +5,13 @@
 // ends and accessor are copied into arrays parallel to the list (a struct of arrays), and a run
 // of consecutive entries of the same kind (curve, value width, direction, clock, target or not,
 // accessor type)
-// is stepped in two passes. The first, made for the run's curve, computes every new position and
-// value from the columns alone, with the curve inlined and no call. The second hands the values
-// to the run writer of each accessor type (TweenAccessor.h), which calls the setters in a loop
-// with the setter inlined. So a frame's plain tweens cost no indirect call each, and they still
-// move in the list's creation order however their kinds interleave.
+// is stepped in two passes, a chunk of entries at a time. The first, made for the run's curve and
+// direction, steps every position in place and computes every value from the columns alone, with
+// the curve inlined and no call. The second hands the values to the run writer of each accessor
+// type (TweenAccessor.h), which calls the setters in a loop with the setter inlined; entries it
+// does not reach go back to their positions before the step. So a frame's plain tweens cost no
+// indirect call each, and they still move in the list's creation order however their kinds
+// interleave.
 //
 // Everything else (sequences, delays, per-frame callbacks, cycle ends, rotations, curves with
 // shape parameters) takes the general step of TweenSystem.
@@ -40,6 +42,10 @@ public:
         bool general;
     };
 
+    /// Entries of a run stepped at a time: the columns the first pass writes for the second
+    /// stay in the first-level cache between them.
+    static constexpr std::size_t CHUNK = 512;
+
     std::size_t Size() const { return _entries.size(); }
     std::uint32_t Entry(std::size_t i) const { return _entries[i]; }
     void Reserve(std::size_t count);
@@ -58,7 +64,7 @@ public:
         float carry;
     };
     /// Back to the general step; returns its position, which the columns held. A tween of the
-    /// run being written whose setter has run already gets its new position.
+    /// chunk being written gets its new position once its setter has run, the old one before.
     Clock Demote(std::size_t i);
     bool InColumns(std::size_t i) const { return _kinds[i] != GENERAL; }
 
@@ -82,9 +88,6 @@ private:
     static constexpr int TYPE_SHIFT = 16;
     static constexpr std::size_t MAX_ACCESSOR_TYPES = 0xFFFF;
     static constexpr std::size_t TYPICAL_ACCESSOR_TYPES = 32;  ///< room made by Reserve
-    /// Entries a run steps at a time: the columns the first pass writes for the second stay
-    /// in the first-level cache between them.
-    static constexpr std::size_t CHUNK = 512;
 
     /// The number of an accessor type, counted in the order they are first seen; -1 when the
     /// kind has no room for another.
@@ -92,25 +95,27 @@ private:
 
     /// The end of the run of `kind` that starts at `i`.
     std::size_t RunEndFrom(std::size_t i, std::size_t end, std::uint32_t kind) const;
-    template <Ease E, bool Vector>
+    template <Ease E, bool Vector, bool Backward>
     friend struct CurvePass;
-    /// The first pass over [i, end): new positions (in `_next`) and values. Returns the first
-    /// entry whose cycle ends in this step, or end.
-    template <Ease E, bool Vector>
-    std::size_t Compute(std::size_t i, std::size_t end, float dt, bool backward);
-    /// The second pass: the setters of [i, end); what they reached takes its new position.
-    /// Returns where it stopped.
-    RunEnd Write(std::size_t i, std::size_t end, std::uint32_t kind,
+    /// The first pass over [i, end): steps the positions in place (the ones they had kept in
+    /// `_previous`) and computes the values. Returns the first entry whose cycle ends in this
+    /// step, or end.
+    template <Ease E, bool Vector, bool Backward>
+    std::size_t Compute(std::size_t i, std::size_t end, float dt);
+    /// The second pass: the setters of [i, end). What they did not reach of [i, stepped), the
+    /// entries the first pass stepped, goes back to its position before the step. Returns where
+    /// it stopped.
+    RunEnd Write(std::size_t i, std::size_t end, std::size_t stepped, std::uint32_t kind,
                  const ObjectRegistry& registry);
 
     std::vector<std::uint32_t> _entries;  ///< creation order
     std::vector<std::uint32_t> _kinds;
     // The columns; meaningful where the kind is not GENERAL.
     std::vector<float> _position;
-    std::vector<float> _carry;  ///< AddStep's carry of `_position`
-    std::vector<float> _next;   ///< the position after this step, for the run being stepped
-    std::vector<float> _nextCarry;
-    std::vector<float> _duration;
+    std::vector<float> _carry;     ///< AddStep's carry of `_position`
+    std::vector<float> _previous;  ///< the position before this step, for the chunk being stepped
+    std::vector<float> _previousCarry;
+    std::vector<float> _reachAt;  ///< ReachMark of the duration: where the cycle ends
     std::vector<float> _inverseDuration;
     std::vector<float> _start;  ///< one-float values
     std::vector<float> _end;
@@ -124,11 +129,12 @@ private:
     std::vector<detail::AccessorStorage*> _storage;
     std::vector<ObjectId> _target;
 
-    // The run being written: entries from `_writeBegin` to `_writing` have had their setters
-    // called (or are in the call) with the values of `_next`, which they take at the run's end.
+    // The chunk being written: its positions have taken this step; entries up to `_writing`
+    // have had their setters called (or are in the call) and keep it, those after it up to
+    // `_steppedEnd` have not yet and still hold their position before it in `_previous`.
     std::size_t _lastType = 0;
-    std::size_t _writeBegin = 0;
     std::size_t _writing = 0;
+    std::size_t _steppedEnd = 0;
     bool _inWrite = false;
 };
 

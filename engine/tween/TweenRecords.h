@@ -63,9 +63,12 @@ inline float AddStep(float time, float& carry, float step) {
 /// wrote, so even an exact sum of frames that add up to the mark (60 steps of 0.02 against 1.2)
 /// can fall short of it by an ulp or two. Such a clock has reached it: otherwise the end slips a
 /// whole frame late. The allowance, mark × 2⁻²¹ (four to eight ulps of the mark), is far below
-/// any step a frame takes, so nothing ends a frame early.
+/// any step a frame takes, so nothing ends a frame early. ReachMark(mark) is the least such time.
+inline float ReachMark(float mark) {
+    return mark - mark * 0x1p-21f;
+}
 inline bool Reached(float time, float mark) {
-    return time >= mark - mark * 0x1p-21f;
+    return time >= ReachMark(mark);
 }
 inline bool Reached(double time, float mark) {
     const double at = static_cast<double>(mark);

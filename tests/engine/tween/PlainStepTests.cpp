@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "TweenTestSupport.h"
+#include "engine/tween/ActiveTweens.h"
 
 namespace engine {
 namespace {
@@ -78,6 +79,32 @@ std::vector<CurveCase> FixedCurves() {
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryCurveStepsAlike, ::testing::ValuesIn(FixedCurves()));
 
+// A run longer than the chunks it is stepped in, whose tweens end their cycles at different
+// frames: a cycle that ends in a later chunk stops the run there, and the tweens after it (already
+// stepped by the first pass) go back and take the step once, from the general step or the next
+// run. Each plain tween must write what its general twin writes, every frame.
+TEST_P(EveryCurveStepsAlike, InARunOfSeveralChunks) {
+    const CurveCase& c = GetParam();
+    constexpr std::size_t COUNT = 2 * tween_detail::ActiveTweens::CHUNK + 37;
+    std::vector<float> plain(COUNT, 0.3f);
+    std::vector<float> general(COUNT, 0.3f);
+    auto make = [&](float& v, std::size_t k) {
+        return tweens
+            .To([&v] { return v; }, [&v](float x) { v = x; }, 1.7f,
+                0.5f + 0.0007f * static_cast<float>(k))
+            .SetEase(c.ease)
+            .SetLoops(3, c.loops);
+    };
+    // All the plain tweens first, so that they make one run.
+    for (std::size_t k = 0; k < COUNT; ++k) make(plain[k], k);
+    for (std::size_t k = 0; k < COUNT; ++k) make(general[k], k).OnUpdate([] {});
+    for (int frame = 0; frame < 150; ++frame) {
+        Frame(0.0173f);
+        for (std::size_t k = 0; k < COUNT; ++k)
+            ASSERT_TRUE(SameBits(plain[k], general[k])) << "frame " << frame << ", tween " << k;
+    }
+}
+
 // --- order and changes made by setters ---------------------------------------------------------
 
 class PlainStepTest : public TweenTest {
@@ -142,6 +169,36 @@ TEST_F(PlainStepTest, ASetterThatKillsOrPausesALaterTweenOfItsRunStopsItAtOnce) 
     Frame();
     EXPECT_FLOAT_EQ(paused, 5.0f) << "resumes from where it was paused";
     EXPECT_FLOAT_EQ(killed, 2.5f);
+}
+
+TEST_F(PlainStepTest, ASetterPausingTweensOfOtherChunksOfItsRunPausesThemWhereTheyAre) {
+    // One run of three chunks. The setter of `actor`, in the second, pauses a tween of the first
+    // (written already: it keeps this frame's step), one after it in its own chunk (stepped by
+    // the first pass but not written: it does not move) and one of the third (not stepped yet).
+    constexpr std::size_t CHUNK = tween_detail::ActiveTweens::CHUNK;
+    const std::size_t actor = CHUNK + 5;
+    const std::vector<std::size_t> paused{3, CHUNK + 9, 2 * CHUNK + 3};
+    std::vector<float> values(2 * CHUNK + 10, 0.0f);
+    std::vector<Tween> made;
+    std::function<void()> action;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        made.push_back(Tracked(values[k], k == actor ? &action : nullptr));
+    Frame();
+    action = [&] {
+        for (const std::size_t k : paused) made[k].Pause();
+    };
+    Frame();
+    EXPECT_FLOAT_EQ(values[paused[0]], 5.0f);
+    EXPECT_FLOAT_EQ(values[paused[1]], 2.5f);
+    EXPECT_FLOAT_EQ(values[paused[2]], 2.5f);
+    EXPECT_FLOAT_EQ(values[actor + 1], 5.0f) << "the rest of the run moves on";
+    EXPECT_FLOAT_EQ(values.back(), 5.0f);
+    for (const std::size_t k : paused) made[k].Play();
+    Frame();
+    EXPECT_FLOAT_EQ(values[paused[0]], 7.5f) << "resumes from where it was paused";
+    EXPECT_FLOAT_EQ(values[paused[1]], 5.0f);
+    EXPECT_FLOAT_EQ(values[paused[2]], 5.0f);
+    EXPECT_FLOAT_EQ(values[actor], 7.5f);
 }
 
 TEST_F(PlainStepTest, ASetterThatPausesItsOwnTweenKeepsTheStepItWasGiven) {
