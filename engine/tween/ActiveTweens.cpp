@@ -54,6 +54,15 @@ inline glm::vec4 ValueAt(float eased, const glm::vec4& from, const glm::vec4& to
     return chosen;
 }
 
+// The first pass is built twice on x86-64 with g++, the second for processors with AVX2 (eight
+// floats an instruction, not four), and the loader picks one. AVX2 without FMA does the same
+// operations, so both give the general step's floats.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define WOBBLE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define WOBBLE_WIDE_VECTORS
+#endif
+
 /// A forward cycle plays the curve at t, the way back at 1 - t, as the general step does.
 template <bool Backward>
 inline float Progress(float position, float inverseDuration) {
@@ -73,13 +82,13 @@ inline float Progress(float position, float inverseDuration) {
 /// here (the clock is checked and durations are positive). The flag is a mask because g++
 /// keeps a bool's |= as a branch.
 template <Ease E, bool Vector, bool Backward>
-bool ComputeColumns(std::size_t i, std::size_t end, float dt, float* __restrict__ position,
-                    float* __restrict__ carry, float* __restrict__ previous,
-                    float* __restrict__ previousCarry, const float* __restrict__ reachAt,
-                    const float* __restrict__ inverse, const float* __restrict__ start,
-                    const float* __restrict__ finish, const glm::vec4* __restrict__ start4,
-                    const glm::vec4* __restrict__ finish4, float* __restrict__ value,
-                    glm::vec4* __restrict__ value4, float* __restrict__ wave) {
+WOBBLE_WIDE_VECTORS bool ComputeColumns(
+    std::size_t i, std::size_t end, float dt, float* __restrict__ position,
+    float* __restrict__ carry, float* __restrict__ previous, float* __restrict__ previousCarry,
+    const float* __restrict__ reachAt, const float* __restrict__ inverse,
+    const float* __restrict__ start, const float* __restrict__ finish,
+    const glm::vec4* __restrict__ start4, const glm::vec4* __restrict__ finish4,
+    float* __restrict__ value, glm::vec4* __restrict__ value4, float* __restrict__ wave) {
     std::uint32_t anyCycleEnds = 0;
     if constexpr (curves::IsSine(E)) {
         // The library call in a loop of its own; the arithmetic before and after vectorises.
