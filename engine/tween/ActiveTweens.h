@@ -97,6 +97,9 @@ private:
     std::size_t RunEndFrom(std::size_t i, std::size_t end, std::uint32_t kind) const;
     template <Ease E, bool Vector, bool Backward>
     friend struct CurvePass;
+    /// A first pass (Compute of one curve, width and direction); see ActiveTweenPasses.cpp.
+    using Pass = std::size_t (*)(ActiveTweens&, std::size_t, std::size_t, float);
+    static Pass PassFor(std::uint32_t kind);
     /// The first pass over [i, end): steps the positions in place (the ones they had kept in
     /// `_previous`) and computes the values. Returns the first entry whose cycle ends in this
     /// step, or end.
