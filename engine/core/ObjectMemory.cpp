@@ -3,20 +3,13 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define WOBBLE_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define WOBBLE_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define WOBBLE_POISON(address, size) ((void)(address), (void)(size))
-#define WOBBLE_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
+#include "engine/core/MemoryPoison.h"
 
 namespace engine {
 
 ObjectMemory::~ObjectMemory() {
     // The chunks go back unpoisoned: the heap may hand their bytes to anyone next.
-    for (const auto& chunk : _chunks) WOBBLE_UNPOISON(chunk.get(), CHUNK_BYTES);
+    for (const auto& chunk : _chunks) UnpoisonMemory(chunk.get(), CHUNK_BYTES);
 }
 
 void* ObjectMemory::Allocate(std::size_t size) {
@@ -25,7 +18,7 @@ void* ObjectMemory::Allocate(std::size_t size) {
     const std::size_t bytes = (sizeClass + 1) * GRAIN;
     void* place;
     if (FreeBlock* block = _free[sizeClass]) {
-        WOBBLE_UNPOISON(block, bytes);
+        UnpoisonMemory(block, bytes);
         _free[sizeClass] = block->next;
         place = block;
     } else {
@@ -60,7 +53,7 @@ void ObjectMemory::Release(Header* block) {
     const std::size_t sizeClass = block->sizeClass;
     auto* freed = new (block) FreeBlock{_free[sizeClass]};
     _free[sizeClass] = freed;
-    WOBBLE_POISON(freed, (sizeClass + 1) * GRAIN);
+    PoisonMemory(freed, (sizeClass + 1) * GRAIN);
 }
 
 }  // namespace engine

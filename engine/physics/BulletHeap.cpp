@@ -8,14 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define WOBBLE_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define WOBBLE_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define WOBBLE_POISON(address, size) ((void)(address), (void)(size))
-#define WOBBLE_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
+#include "engine/core/MemoryPoison.h"
 
 namespace engine::BulletHeap {
 namespace {
@@ -72,7 +65,7 @@ void Push(Heap& heap, std::size_t sizeClass, void* memory) {
     block->next = heap.free[sizeClass];
     heap.free[sizeClass] = block;
     ++heap.freeCount[sizeClass];
-    WOBBLE_POISON(block, BlockBytes(sizeClass));
+    PoisonMemory(block, BlockBytes(sizeClass));
 }
 
 /// Adds a slab of blocks to the list of `sizeClass`. Called with the lock held.
@@ -113,7 +106,7 @@ void* Allocate(std::size_t size) {
     }
     if (!heap.free[sizeClass] && !Grow(heap, sizeClass)) return nullptr;
     FreeBlock* block = heap.free[sizeClass];
-    WOBBLE_UNPOISON(block, BlockBytes(sizeClass));
+    UnpoisonMemory(block, BlockBytes(sizeClass));
     heap.free[sizeClass] = block->next;
     --heap.freeCount[sizeClass];
     return block;
