@@ -165,15 +165,17 @@ private:
     /// A fixed number, so an answer is never the reason a frame allocates; questions beyond it
     /// are answered by dynamic_cast each time.
     static constexpr std::size_t CAST_ANSWERS = 16;
-    /// The answers are kept in a table twice their number, at a slot hashed from the question,
-    /// so a lookup usually reads one slot instead of scanning every answer kept (every
-    /// GetComponent asks once per component it passes).
-    static constexpr std::size_t CAST_SLOTS = 2 * CAST_ANSWERS;
+    /// The answers are kept in a table four times their number, at a slot hashed from the
+    /// question, so a lookup usually reads one slot instead of scanning every answer kept
+    /// (every GetComponent asks once per component it passes).
+    static constexpr std::size_t CAST_SLOTS = 4 * CAST_ANSWERS;
     static std::size_t CastSlot(const std::type_info* target) {
-        // type_info objects lie a few words apart: the low bits above the alignment differ.
-        const auto bits = reinterpret_cast<std::uintptr_t>(target);
-        return ((bits >> 3) ^ (bits >> 8)) & (CAST_SLOTS - 1);
+        // Fibonacci hashing: type_info objects lie a few words apart, and the multiplication
+        // spreads those nearby addresses over the whole table.
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target));
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 58);
     }
+    static_assert(CAST_SLOTS == std::size_t{1} << 6, "the hash keeps 6 bits");
     mutable std::array<CastAnswer, CAST_SLOTS> _castAnswers{};
     mutable std::size_t _castAnswerCount = 0;
 };
