@@ -33,10 +33,7 @@ Canvas* RectTransform::RootCanvas() const {
 }
 
 UiRect RectTransform::Rect() const {
-    if (const Canvas* canvas = RootCanvasHere()) {
-        if (canvas->GetRenderMode() != RenderMode::WorldSpace) return canvas->RootRect();
-        return {-_pivot * _sizeDelta, _sizeDelta};
-    }
+    if (const Canvas* canvas = RootCanvasHere()) return RootCanvasRect(*canvas);
     const RectTransform* parent = ParentRect();
     // An element without a parent element has only its own size to go by.
     const glm::vec2 parentSize = parent ? parent->Rect().size : glm::vec2(0.0f);
@@ -79,8 +76,19 @@ UiRect RectTransform::CanvasRect() const {
     return {offset + scale * local.min, scale * local.size};
 }
 
+UiRect RectTransform::RootCanvasRect(const Canvas& canvas) const {
+    if (canvas.GetRenderMode() != RenderMode::WorldSpace) return canvas.RootRect();
+    return {-_pivot * _sizeDelta, _sizeDelta};
+}
+
 UiLayout RectTransform::Layout() const {
     UiLayout layout;
+    if (const Canvas* canvas = RootCanvasHere()) {
+        // The root of a canvas has no parent element: it is at the origin of canvas space, at
+        // scale one, as ToCanvas would say after finding the canvas again.
+        layout.rect = RootCanvasRect(*canvas);
+        return layout;
+    }
     layout.rect = Rect();
     ToCanvas(layout.offset, layout.scale);
     return layout;

@@ -87,6 +87,8 @@ private:
     void ToCanvas(glm::vec2& offset, glm::vec2& scale) const;
     /// The canvas this element is the root of, or null.
     Canvas* RootCanvasHere() const;
+    /// Rect() of an element that is the root of `canvas`.
+    UiRect RootCanvasRect(const Canvas& canvas) const;
 
     glm::vec2 _anchorMin{0.5f, 0.5f};
     glm::vec2 _anchorMax{0.5f, 0.5f};
