@@ -18,8 +18,9 @@ Engine& Component::GetEngine() const {
 }
 
 void Component::DropFrameHook(FrameHook hook) {
-    _type->MarkFrameHookUnused(hook);
-    _owner->GetEngine()._frameHooksDropped = true;
+    // A component made outside an engine (no type, no owner) has no lists to leave.
+    if (_type) _type->MarkFrameHookUnused(hook);
+    if (_owner) _owner->GetEngine()._frameHooksDropped = true;
 }
 
 const Time& Component::GetTime() const {
