@@ -63,13 +63,6 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    // The defaults of the three per-frame hooks run only for a type that does not override
-    // them: they tell the engine, which stops calling that hook on the components of this type
-    // (most components use none of them, and a frame would otherwise call every one three
-    // times). An override must therefore not call Component's own version.
-    virtual void OnUpdate() { DropFrameHook(FrameHook::Update); }
-    virtual void OnLateUpdate() { DropFrameHook(FrameHook::LateUpdate); }
-    virtual void OnPhysicsStep() { DropFrameHook(FrameHook::PhysicsStep); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -85,6 +78,15 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
+
+    // The defaults of the three per-frame hooks run only for a type that does not override
+    // them: they tell the engine, which stops calling that hook on the components of this type
+    // (most components use none of them, and a frame would otherwise call every one three
+    // times). They are private so that an override cannot call them: a derived type may still
+    // override them, and one that called Component's version would lose the hook.
+    virtual void OnUpdate() { DropFrameHook(FrameHook::Update); }
+    virtual void OnLateUpdate() { DropFrameHook(FrameHook::LateUpdate); }
+    virtual void OnPhysicsStep() { DropFrameHook(FrameHook::PhysicsStep); }
 
     enum FrameHook : std::uint8_t { Update = 1, LateUpdate = 2, PhysicsStep = 4 };
     void DropFrameHook(FrameHook hook);
