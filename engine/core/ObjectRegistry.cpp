@@ -29,6 +29,7 @@ void ObjectRegistry::Unregister(ObjectId id) {
     slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
     _free.push_back(id.slot);
     --_live;
+    ++_releases;
 }
 
 }  // namespace engine

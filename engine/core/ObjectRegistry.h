@@ -29,6 +29,11 @@ public:
         return slot.generation == id.generation ? slot.object : nullptr;
     }
     std::size_t LiveCount() const { return _live; }
+    /// How many times an object has gone stale so far. While it reads the same, every id that
+    /// resolved still resolves to the same object, so a cache of resolved pointers (an event
+    /// bus keeps one) checks this one number instead of resolving each id again. Static, so
+    /// that reading it is one load, without the check that the registry has been built.
+    static std::uint64_t ReleaseCount() { return _releases; }
 
 private:
     struct Slot {
@@ -38,6 +43,7 @@ private:
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _free;
     std::size_t _live = 0;
+    static inline std::uint64_t _releases = 0;
 };
 
 }  // namespace engine
