@@ -70,6 +70,17 @@ public:
     ReadScope& operator=(const ReadScope&) = delete;
 };
 
+/// A ReadScope for code that already knows it runs on the home thread.
+class HomeReadScope {
+public:
+    HomeReadScope() noexcept { ++homeReads; }
+    ~HomeReadScope() {
+        if (--homeReads == 0 && retired.load(std::memory_order_relaxed)) FreeUnreachable();
+    }
+    HomeReadScope(const HomeReadScope&) = delete;
+    HomeReadScope& operator=(const HomeReadScope&) = delete;
+};
+
 /// Hands a replaced list over for freeing once every read in flight has ended. Call inside a
 /// ReadScope.
 void Retire(RetiredList* list);
@@ -105,14 +116,14 @@ public:
     /// publishing calls it directly: `OnGameStart.Add<&LevelTimerDebug::OnGameStart>(*this)`.
     template <auto Operation, class T>
     void Add(T& subscriber) {
-        Append(MakeHandler<T>(subscriber, Operation, &CallFixed<T, Operation>));
+        Append(MakeCallable<T>(subscriber, Operation, &CallFixed<T, Operation>));
     }
 
     /// The same for an operation chosen at run time; equal to the form above for the same
     /// subscriber and operation, so either may remove what the other added.
     template <class T>
     void Add(T& subscriber, void (std::type_identity_t<T>::*operation)(Args...)) {
-        Append(MakeHandler<T>(subscriber, operation, &Call<T>));
+        Append(MakeCallable<T>(subscriber, operation, &Call<T>));
     }
 
     template <auto Operation, class T>
@@ -168,9 +179,12 @@ private:
                            Args... args);
 
     struct Handler {
-        engine::ObjectId subscriber;
+        /// The subscriber as it registered itself: what its id resolves to while it lives.
+        /// Called through only while the list knows every subscriber alive (see List).
+        engine::Object* object = nullptr;
         Thunk thunk = nullptr;  ///< how to call; not part of the identity
         bus_detail::MethodBits method{};
+        engine::ObjectId subscriber;
 
         bool operator==(const Handler& other) const {
             return subscriber == other.subscriber && method == other.method;
@@ -178,6 +192,7 @@ private:
     };
 
     static constexpr std::size_t COPIED_HANDLERS = 2;
+    static constexpr std::uint64_t NOT_SEEN_ALIVE = UINT64_MAX;  ///< a release count never reached
 
     struct List final : bus_detail::RetiredList {
         std::vector<Handler> handlers;
@@ -185,12 +200,27 @@ private:
         /// home thread's dispatch of a short list reads (see Publish).
         std::size_t count = 0;
         std::array<Handler, COPIED_HANDLERS> first{};
+        /// The registry's release count when every subscriber was last seen alive. While the
+        /// count still reads so, no subscriber has gone since, and the home thread calls the
+        /// handlers' objects without resolving their ids. Read and written by the home thread
+        /// only, the one field of an installed list that changes.
+        mutable std::uint64_t allAliveAt = NOT_SEEN_ALIVE;
 
         /// Call once the handlers are final, before the list is installed.
         List* Sealed() {
             count = handlers.size();
             for (std::size_t i = 0; i < COPIED_HANDLERS && i < count; ++i) first[i] = handlers[i];
             return this;
+        }
+
+        /// Home thread: resolves every subscriber and, when all are alive, remembers
+        /// `releases`, the registry's release count now.
+        [[gnu::noinline]] bool SeeAllAlive(std::uint64_t releases) const {
+            const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();
+            for (const Handler& h : handlers)
+                if (!registry.Resolve(h.subscriber)) return false;
+            allAliveAt = releases;
+            return true;
         }
     };
 
@@ -219,6 +249,14 @@ private:
         handler.subscriber = subscriber.Id();
         handler.thunk = thunk;
         std::memcpy(handler.method.data(), &operation, sizeof(operation));
+        return handler;
+    }
+
+    /// A handler to install: one that also knows where its subscriber is.
+    template <class T>
+    static Handler MakeCallable(T& subscriber, Method<T> operation, Thunk thunk) {
+        Handler handler = MakeHandler<T>(subscriber, operation, thunk);
+        handler.object = &subscriber;
         return handler;
     }
 
@@ -257,19 +295,30 @@ private:
     /// the handler that could replace it (the home thread would then free it at once), and
     /// reads it no more after: so it counts no read and walks no vector, and costs little more
     /// than the calls. The method bits of the first handler are passed from the list itself:
-    /// thunks read them before they call the subscriber. Anything else reads under a
+    /// thunks read them before they call the subscriber. Longer lists are walked under a
     /// ReadScope, which keeps the snapshot alive to the end.
+    ///
+    /// On the home thread a list whose subscribers are known alive (List::allAliveAt) is
+    /// dispatched through the handlers' object pointers; between two calls one load of the
+    /// registry's release count tells whether the call before destroyed anything, and from the
+    /// first that did, the handlers left are resolved one by one as everywhere else. A list
+    /// with a dead subscriber, and any dispatch on another thread, resolves every handler.
     void Publish(Args... args) const {
         if (bus_detail::threadRole == bus_detail::ThreadRole::Home) {
             const List* list = _list.load(std::memory_order_seq_cst);
             if (!list) return;
-            if (list->count == 1) {
-                PublishOne(list->first[0], args...);
-                return;
-            }
-            if (list->count == 2) {
-                const Handler second = list->first[1];
-                PublishTwo(list->first[0], second, args...);
+            const std::uint64_t releases = engine::ObjectRegistry::ReleaseCount();
+            if (list->allAliveAt == releases || list->SeeAllAlive(releases)) {
+                if (list->count == 1) {
+                    PublishOne(list->first[0], args...);
+                    return;
+                }
+                if (list->count == 2) {
+                    const Handler second = list->first[1];
+                    PublishTwo(list->first[0], second, releases, args...);
+                    return;
+                }
+                PublishAlive(*list, releases, args...);
                 return;
             }
         }
@@ -277,52 +326,65 @@ private:
     }
 
     void PublishOne(const Handler& only, Args... args) const {
-        const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();
-        engine::Object* subscriber = registry.Resolve(only.subscriber);
-        if (subscriber) only.thunk(*subscriber, only.method, args...);
-        AfterCopiedDispatch(subscriber != nullptr);
+        only.thunk(*only.object, only.method, args...);
+        FreeRetiredAfterUncountedRead();
     }
 
-    void PublishTwo(const Handler& first, const Handler& second, Args... args) const {
-        const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();
-        bool allAlive = true;
-        if (engine::Object* subscriber = registry.Resolve(first.subscriber)) {
-            first.thunk(*subscriber, first.method, args...);
-        } else {
-            allAlive = false;
-        }
-        if (engine::Object* subscriber = registry.Resolve(second.subscriber)) {
+    void PublishTwo(const Handler& first, const Handler& second, std::uint64_t releases,
+                    Args... args) const {
+        first.thunk(*first.object, first.method, args...);
+        if (engine::ObjectRegistry::ReleaseCount() == releases) {
+            second.thunk(*second.object, second.method, args...);
+        } else if (engine::Object* subscriber =
+                       engine::ObjectRegistry::Instance().Resolve(second.subscriber)) {
             second.thunk(*subscriber, second.method, args...);
         } else {
-            allAlive = false;
+            const_cast<GameEvent*>(this)->DropDeadSubscribers();
+            return;
         }
-        AfterCopiedDispatch(allAlive);
+        FreeRetiredAfterUncountedRead();
     }
 
-    void AfterCopiedDispatch(bool allAlive) const {
-        if (!allAlive) {
-            const_cast<GameEvent*>(this)->DropDeadSubscribers();
-        } else if (bus_detail::retired.load(std::memory_order_relaxed) &&
-                   bus_detail::homeReads == 0) {
-            // Lists replaced by other threads, freed as the end of a counted read would.
+    /// Lists replaced by other threads, freed as the end of a counted read would.
+    static void FreeRetiredAfterUncountedRead() {
+        if (bus_detail::retired.load(std::memory_order_relaxed) && bus_detail::homeReads == 0)
             bus_detail::FreeUnreachable();
-        }
     }
 
     // Out of line, so the copied dispatch above inlines into the publishers small.
+    [[gnu::noinline]] void PublishAlive(const List& list, std::uint64_t releases,
+                                        Args... args) const {
+        bus_detail::HomeReadScope scope;
+        const Handler* handler = list.handlers.data();
+        const Handler* const end = handler + list.handlers.size();
+        do {
+            handler->thunk(*handler->object, handler->method, args...);
+            if (++handler == end) return;
+        } while (engine::ObjectRegistry::ReleaseCount() == releases);
+        PublishResolving(handler, end, args...);
+    }
+
     [[gnu::noinline]] void PublishUnderScope(Args... args) const {
         bus_detail::ReadScope scope;
         const List* list = _list.load(std::memory_order_seq_cst);
         if (!list) return;
+        const Handler* handlers = list->handlers.data();
+        PublishResolving(handlers, handlers + list->handlers.size(), args...);
+    }
+
+    /// Calls the handlers of [handler, end) whose subscribers resolve, and drops the others.
+    /// Inside a read. Out of line, so that PublishAlive's loop keeps few registers to save.
+    [[gnu::noinline]] void PublishResolving(const Handler* handler, const Handler* end,
+                                            Args... args) const {
         const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();
         bool sawDead = false;
-        for (const Handler& handler : list->handlers) {
-            engine::Object* subscriber = registry.Resolve(handler.subscriber);
+        for (; handler != end; ++handler) {
+            engine::Object* subscriber = registry.Resolve(handler->subscriber);
             if (!subscriber) {
                 sawDead = true;
                 continue;
             }
-            handler.thunk(*subscriber, handler.method, args...);
+            handler->thunk(*subscriber, handler->method, args...);
         }
         if (sawDead) const_cast<GameEvent*>(this)->DropDeadSubscribers();
     }

@@ -1,6 +1,7 @@
 // Wobble — tests of the game event bus: order, duplicates, removal, snapshots, dead subscribers.
 #include "game/flow/GameEvents.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -429,6 +430,129 @@ INSTANTIATE_TEST_SUITE_P(Handlers, ShortListTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return param.param == 1 ? std::string("One") : std::string("Two");
                          });
+
+}  // namespace
+}  // namespace tz::vesk::game
+
+namespace tz::vesk::game {
+namespace {
+
+// On the main thread a list whose subscribers were all seen alive is dispatched without
+// resolving their ids for as long as no object is destroyed. These cases destroy objects at the
+// points where such a dispatch could miss it: between two publications, and inside a handler,
+// before the handlers after it run. Lists of one and two handlers take the copied dispatch,
+// longer ones the general one.
+class SubscriberLivenessTest : public GameEventsTest {
+protected:
+    /// Subscribes `count` listeners "l0", "l1", ... to OnCollectDiamond; l0 may act on its ping.
+    void Subscribe(int count) {
+        listeners.clear();
+        for (int i = 0; i < count; ++i) {
+            listeners.push_back(Make("l" + std::to_string(i)));
+            if (i == 0) {
+                GameEvents::OnCollectDiamond.Add<&Listener::PingAndThen>(*listeners[0]);
+            } else {
+                GameEvents::OnCollectDiamond.Add<&Listener::Ping>(*listeners[i]);
+            }
+        }
+    }
+
+    /// The journal a publication writes with the listeners still alive now.
+    std::vector<std::string> PingsOfTheLiving() const {
+        std::vector<std::string> pings;
+        for (std::size_t i = 0; i < listeners.size(); ++i)
+            if (listeners[i]) pings.push_back("l" + std::to_string(i) + ".ping");
+        return pings;
+    }
+
+    std::size_t Living() const {
+        std::size_t count = 0;
+        for (const auto& listener : listeners) count += listener != nullptr;
+        return count;
+    }
+
+    std::vector<std::unique_ptr<Listener>> listeners;
+};
+
+constexpr int kListLengths[] = {1, 2, 3, 8};
+
+TEST_F(SubscriberLivenessTest, ASubscriberDestroyedBetweenPublicationsIsSkippedAndDropped) {
+    for (const int length : kListLengths) {
+        for (int victim = 0; victim < length; victim += std::max(1, length - 1)) {
+            SCOPED_TRACE("list of " + std::to_string(length) + ", victim l" +
+                         std::to_string(victim));
+            GameEvents::Reset();
+            Subscribe(length);
+            GameEvents::InvokeCollectDiamond();  // every subscriber seen alive
+            listeners[static_cast<std::size_t>(victim)].reset();
+            auto inTheFreedSlot = Make("new");  // same registry slot, newer generation
+
+            journal.clear();
+            GameEvents::InvokeCollectDiamond();
+            EXPECT_EQ(journal, PingsOfTheLiving());
+            EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), Living());
+        }
+    }
+}
+
+TEST_F(SubscriberLivenessTest, ASubscriberDestroyedByAnEarlierHandlerIsNotCalled) {
+    for (const int length : kListLengths) {
+        for (int victim = 1; victim < length; victim += std::max(1, length - 2)) {
+            SCOPED_TRACE("list of " + std::to_string(length) + ", victim l" +
+                         std::to_string(victim));
+            GameEvents::Reset();
+            Subscribe(length);
+            GameEvents::InvokeCollectDiamond();
+            std::unique_ptr<Listener> inTheFreedSlot;
+            listeners[0]->_onPing = [&, victim] {
+                listeners[static_cast<std::size_t>(victim)].reset();
+                inTheFreedSlot = Make("new");
+            };
+
+            journal.clear();
+            GameEvents::InvokeCollectDiamond();  // ASan: nothing reaches the freed listener
+            EXPECT_EQ(journal, PingsOfTheLiving());
+            EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), Living());
+            EXPECT_EQ(bus_detail::RetiredCount(), 0u);
+        }
+    }
+}
+
+TEST_F(SubscriberLivenessTest, AnotherObjectDestroyedByAHandlerSkipsNobody) {
+    for (const int length : kListLengths) {
+        SCOPED_TRACE("list of " + std::to_string(length));
+        GameEvents::Reset();
+        Subscribe(length);
+        auto bystander = Make("bystander");
+        GameEvents::InvokeCollectDiamond();
+        listeners[0]->_onPing = [&] { bystander.reset(); };
+
+        journal.clear();
+        GameEvents::InvokeCollectDiamond();
+        EXPECT_EQ(journal, PingsOfTheLiving());
+        EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), static_cast<std::size_t>(length));
+    }
+}
+
+TEST_F(SubscriberLivenessTest, AHandlerThatEmptiesALongListFinishesTheDispatchFromItsSnapshot) {
+    for (const int length : {3, 8}) {
+        SCOPED_TRACE("list of " + std::to_string(length));
+        GameEvents::Reset();
+        Subscribe(length);
+        GameEvents::InvokeCollectDiamond();
+        listeners[0]->_onPing = [&] {
+            GameEvents::OnCollectDiamond.Remove<&Listener::PingAndThen>(*listeners[0]);
+            for (std::size_t i = 1; i < listeners.size(); ++i)
+                GameEvents::OnCollectDiamond.Remove<&Listener::Ping>(*listeners[i]);
+        };
+
+        journal.clear();
+        GameEvents::InvokeCollectDiamond();
+        EXPECT_EQ(journal, PingsOfTheLiving());
+        EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), 0u);
+        EXPECT_EQ(bus_detail::RetiredCount(), 0u) << "the dispatch's snapshot freed at its end";
+    }
+}
 
 }  // namespace
 }  // namespace tz::vesk::game
