@@ -227,7 +227,7 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
     float power = mix(8.0, 160.0, gloss);
-    float spec = pow(max(dot(n, h), 0.0), power) * gloss * (power + 8.0) / 40.0;
+    float specular = pow(max(dot(n, h), 0.0), power) * gloss * (power + 8.0) / 40.0;
     vec3 light = uLightColor;
     vec3 colour;
 #if SURFACE == 1
@@ -239,11 +239,11 @@ void main() {
     vec3 inner = albedo * vec3(1.15, 1.25, 0.95);
     colour = albedo * (ambient + light * wrap * mix(0.45, 1.0, sun));
     colour += inner * light * through * 0.6;
-    colour += light * spec * 1.6 * mix(0.3, 1.0, sun);
+    colour += light * specular * 1.6 * mix(0.3, 1.0, sun);
     colour += mix(uSkyAmbientLinear + albedo * 0.3, vec3(1.0), 0.4) * fresnel * 0.8;
-    alpha = clamp(alpha * (0.62 + 0.38 * fresnel) + spec, 0.0, 1.0);
+    alpha = clamp(alpha * (0.62 + 0.38 * fresnel) + specular, 0.0, 1.0);
 #elif SURFACE == 5
-    colour = albedo * 1.6 + light * spec;
+    colour = albedo * 1.6 + light * specular;
 #else
     float diffuse = max(ndl, 0.0) * sun;
     float rim = 0.0;
@@ -253,7 +253,7 @@ void main() {
 #if SURFACE == 3
     albedo *= 0.8;
 #endif
-    colour = albedo * (ambient + light * diffuse) + light * spec * sun + vec3(rim);
+    colour = albedo * (ambient + light * diffuse) + light * specular * sun + vec3(rim);
 #if SURFACE == 4
     colour += albedo * 0.35;
 #elif SURFACE == 7

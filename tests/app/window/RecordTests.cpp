@@ -26,10 +26,10 @@ namespace fs = std::filesystem;
 using testing::ReadAll;
 
 /// The last value a watch printed.
-std::string LastWatch(const std::string& output, const std::string& spec) {
+std::string LastWatch(const std::string& output, const std::string& watched) {
     std::istringstream in(output);
     std::string last;
-    const std::string key = "\twatch\t" + spec + "=";
+    const std::string key = "\twatch\t" + watched + "=";
     for (std::string line; std::getline(in, line);)
         if (const auto at = line.find(key); at != std::string::npos)
             last = line.substr(at + key.size());
