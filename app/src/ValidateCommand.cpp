@@ -321,6 +321,19 @@ std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
     content.SetLayerTable(&layers);
     auto engine = ScratchEngine();
     const std::set<std::string> clips = ClipsOnDisk(contentDir);
+    // A scene, template or level list is checked further only when it loads: with broken
+    // layers every such document would fail for the same reason, which is reported once.
+    auto documentLoads = [&](const std::string& path) {
+        if (layersBroken) {
+            add(FaultOf(layerError));
+            return false;
+        }
+        if (!content.ValidateDocument(path, error)) {
+            add(FaultOf(error));
+            return false;
+        }
+        return true;
+    };
 
     for (const std::string& path : files) {
         const fs::path full = contentDir / path;
@@ -357,14 +370,7 @@ std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
             else if (!engine::ParseInputScript(text, path, script, error))
                 add(FaultOf(error));
         } else if (path == "levels.json") {
-            if (layersBroken) {
-                add(FaultOf(layerError));
-                continue;
-            }
-            if (!content.ValidateDocument(path, error)) {
-                add(FaultOf(error));
-                continue;
-            }
+            if (!documentLoads(path)) continue;
             std::vector<std::string> levels;
             for (const ContentFault& fault : CheckLevelList(content, *engine, path, levels))
                 add(fault);
@@ -372,14 +378,7 @@ std::vector<ContentFault> ValidateContent(const fs::path& contentDir,
                 for (const ContentFault& fault : CheckLevel(content, *engine, layers, level))
                     add(fault);
         } else if (StartsWith(path, "scenes/") || StartsWith(path, "templates/")) {
-            if (layersBroken) {
-                add(FaultOf(layerError));
-                continue;
-            }
-            if (!content.ValidateDocument(path, error)) {
-                add(FaultOf(error));
-                continue;
-            }
+            if (!documentLoads(path)) continue;
             CheckClipNames(content, path, clips, add);
             // The levels the game plays live under templates/levels/; other documents with a
             // Level root (the road-builder scene's runner) are not finish-row runs.
