@@ -141,6 +141,10 @@ public:
     std::uint8_t UnusedFrameHooks() const { return _unusedFrameHooks; }
     void MarkFrameHookUnused(std::uint8_t hook) const { _unusedFrameHooks |= hook; }
 
+    /// Does the type override one of the trigger or collision callbacks? The physics step
+    /// leaves out the contacts of a trigger pair that no component on either side hears.
+    bool HearsContacts() const { return _hearsContacts; }
+
 private:
     template <class T>
     friend class TypeBuilder;
@@ -157,6 +161,7 @@ private:
     mutable std::vector<const FieldInfo*> _allFields;
     mutable bool _allFieldsMade = false;
     mutable std::uint8_t _unusedFrameHooks = 0;
+    bool _hearsContacts = true;
 
     struct CastAnswer {
         const std::type_info* target = nullptr;
@@ -426,6 +431,28 @@ void Describe(FieldInfo& info) {
 
 }  // namespace reflection_detail
 
+namespace reflection_detail {
+
+/// True unless T leaves every contact callback to Component. `&T::OnTriggerEnter` names the
+/// class that declares the override that T uses, so a type naming Component overrides nothing.
+/// An override T does not make public cannot be seen from here, and counts as one.
+template <class T>
+constexpr bool OverridesContactCallbacks() {
+    using OnTrigger = void (Component::*)(Collider&);
+    using OnCollision = void (Component::*)(const Collision&);
+    constexpr bool none = requires {
+        requires std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger>;
+        requires std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger>;
+        requires std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>;
+        requires std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision>;
+        requires std::is_same_v<decltype(&T::OnCollisionStay), OnCollision>;
+        requires std::is_same_v<decltype(&T::OnCollisionEnd), OnCollision>;
+    };
+    return !none;
+}
+
+}  // namespace reflection_detail
+
 /// Registers component type T under `name`, running T::Reflect when T declares one. Concrete
 /// types get a factory; abstract ones are registered for their fields only. Registering the same
 /// type twice returns the first registration.
@@ -439,6 +466,7 @@ const TypeInfo& RegisterType(std::string name) {
         };
     }
     info._isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    info._hearsContacts = reflection_detail::OverridesContactCallbacks<T>();
     TypeBuilder<T> builder(info);
     if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);
     return info;

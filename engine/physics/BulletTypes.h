@@ -98,11 +98,19 @@ struct PairFilter final : btOverlapFilterCallback {
                                  btBroadphaseProxy* proxy1) const override;
 };
 
-/// Bullet's dispatcher, whose list of contact manifolds can be given room ahead of the contacts.
-class ReservingDispatcher final : public btCollisionDispatcher {
+/// Bullet's dispatcher, whose list of contact manifolds can be given room ahead of the contacts,
+/// and which works out a trigger pair's contacts only while a component on either side hears
+/// them: a trigger pushes nothing, so its contacts serve only its callbacks, and a convex shape
+/// over a trigger mesh (the jelly on a strip of road) costs a penetration search per triangle.
+class WorldDispatcher final : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    WorldDispatcher(btCollisionConfiguration* configuration, const PhysicsWorld& world);
     void ReserveManifolds(int count) { m_manifoldsPtr.reserve(count); }
+
+private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    const PhysicsWorld& _world;
 };
 
 struct BulletContext {
@@ -110,7 +118,7 @@ struct BulletContext {
     ~BulletContext();
 
     btDefaultCollisionConfiguration configuration;
-    ReservingDispatcher dispatcher;
+    WorldDispatcher dispatcher;
     StaticBatchBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     TrackedDynamicsWorld world;

@@ -117,7 +117,7 @@ void RebuildShape(std::unique_ptr<BulletShape>& shape, const Collider& collider,
 // --- Bullet context ------------------------------------------------------------------------
 
 BulletContext::BulletContext(const PhysicsWorld& owner)
-    : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+    : dispatcher(&configuration, owner), world(&dispatcher, &broadphase, &solver, &configuration) {
     filter.world = &owner;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);

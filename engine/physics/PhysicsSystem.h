@@ -31,7 +31,9 @@ struct PhysicsStepStats {
     int synced = 0;     ///< colliders and bodies whose transform was pushed into the world
     int dynamicBodies =
         0;  ///< dynamic bodies the simulation moves (not those frozen on every axis)
-    int touchingPairs = 0;    ///< reportable pairs in contact after the step
+    /// Reportable pairs in contact after the step; a trigger pair counts only while a
+    /// component on either side hears its contacts.
+    int touchingPairs = 0;
     std::uint64_t steps = 0;  ///< physics steps since the system was made
 };
 

@@ -194,6 +194,9 @@ struct PhysicsWorld {
     bool Reportable(const ColliderProxy& a, const ColliderProxy& b, bool& trigger) const;
     glm::vec3 VelocityOf(const ColliderProxy& proxy) const;
     ColliderProxy* Resolve(const void* userPointer, int childIndex) const;
+    /// Does a component hear the contacts of the Bullet object whose user pointer this is (the
+    /// objects of its colliders)? True for an object the world does not know.
+    bool Heard(const void* userPointer) const;
 };
 
 }  // namespace engine

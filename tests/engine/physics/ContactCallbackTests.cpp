@@ -406,5 +406,28 @@ TEST_F(ContactCallbacks, AShrinkingBodyKeepsItsContactUntilTheShapesPartAndThenE
     EXPECT_TRUE(Step().empty());
 }
 
+/// Hears nothing: a component that leaves every contact callback to Component.
+class Bystander : public Component {};
+/// Hears through the callbacks it inherits.
+class InheritedRecorder : public ContactRecorder {};
+
+TEST_F(ContactCallbacks, ATriggerPairNobodyHearsIsLeftOutUntilAListenerComesAndThenEnters) {
+    RegisterType<Bystander>("Bystander");
+    RegisterType<InheritedRecorder>("InheritedRecorder");
+    SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, /*trigger=*/true);
+    zone.AddComponent<Bystander>();
+    SceneObject& mover = Sphere("Mover", {0.5f, 0, 0});
+    Body(mover, /*kinematic=*/false);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Step().empty());
+        EXPECT_EQ(physics->LastStepStats().touchingPairs, 0);
+    }
+    // A listener that arrives while the shapes overlap hears the contact begin.
+    zone.AddComponent<InheritedRecorder>();
+    EXPECT_EQ(Step(), (Events{"Zone.TriggerEnter(Mover)", "Zone.TriggerStay(Mover)"}));
+    EXPECT_EQ(physics->LastStepStats().touchingPairs, 1);
+    EXPECT_EQ(Step(), (Events{"Zone.TriggerStay(Mover)"}));
+}
+
 }  // namespace
 }  // namespace engine::testing
