@@ -201,8 +201,16 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation) {
-    SetPosition(world);
-    SetRotation(rotation);
+    // Both local values come from the parent alone, so they are worked out first and the
+    // subtree is marked once: a spline follower places an object with many children this way
+    // several times a frame.
+    const glm::vec3 position = _parent ? _parent->InverseTransformPoint(world) : world;
+    const glm::quat local =
+        glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+    if (SameBits(_localPosition, position) && SameBits(_localRotation, local)) return MarkMoved();
+    _localPosition = position;
+    _localRotation = local;
+    MarkChanged();
 }
 
 glm::vec3 Transform::Right() const {
