@@ -116,14 +116,15 @@ public:
     /// publishing calls it directly: `OnGameStart.Add<&LevelTimerDebug::OnGameStart>(*this)`.
     template <auto Operation, class T>
     void Add(T& subscriber) {
-        Append(MakeCallable<T>(subscriber, Operation, &CallFixed<T, Operation>));
+        Append(MakeCallable<T>(subscriber, Operation, &CallFixed<T, Operation>,
+                               &CallRunFixed<T, Operation>));
     }
 
     /// The same for an operation chosen at run time; equal to the form above for the same
     /// subscriber and operation, so either may remove what the other added.
     template <class T>
     void Add(T& subscriber, void (std::type_identity_t<T>::*operation)(Args...)) {
-        Append(MakeCallable<T>(subscriber, operation, &Call<T>));
+        Append(MakeCallable<T>(subscriber, operation, &Call<T>, &CallRun<T>));
     }
 
     template <auto Operation, class T>
@@ -177,12 +178,20 @@ private:
 
     using Thunk = void (*)(engine::Object& subscriber, const bus_detail::MethodBits& method,
                            Args... args);
+    /// Calls one operation on `count` subscribers of one type in a row, and stops early after a
+    /// call that released an object (the registry's release count no longer reads `releases`).
+    /// Returns how many it called. One indirect call for the whole run, and the operation
+    /// inlined into the loop where the compiler can.
+    using RunThunk = std::size_t (*)(engine::Object* const* objects, std::size_t count,
+                                     const bus_detail::MethodBits& method, std::uint64_t releases,
+                                     Args... args);
 
     struct Handler {
         /// The subscriber as it registered itself: what its id resolves to while it lives.
         /// Called through only while the list knows every subscriber alive (see List).
         engine::Object* object = nullptr;
-        Thunk thunk = nullptr;  ///< how to call; not part of the identity
+        Thunk thunk = nullptr;        ///< how to call; not part of the identity
+        RunThunk runThunk = nullptr;  ///< how to call a run of handlers like this one
         bus_detail::MethodBits method{};
         engine::ObjectId subscriber;
 
@@ -194,8 +203,23 @@ private:
     static constexpr std::size_t COPIED_HANDLERS = 2;
     static constexpr std::uint64_t NOT_SEEN_ALIVE = UINT64_MAX;  ///< a release count never reached
 
+    /// Handlers next to each other in the list that call the same operation of the same type:
+    /// a level's enemies, or its obstacles, that subscribed to the game's end one after another.
+    struct Run {
+        RunThunk call = nullptr;
+        engine::Object* const* objects = nullptr;  ///< into List::objects
+        const bus_detail::MethodBits* method = nullptr;
+        std::size_t count = 0;
+    };
+
     struct List final : bus_detail::RetiredList {
         std::vector<Handler> handlers;
+        /// The handlers' objects side by side, and the handlers cut into runs: what the home
+        /// thread's dispatch of a longer list walks while every subscriber is known alive.
+        /// Empty when no two neighbours share a run: such a list is dispatched handler by
+        /// handler, which costs less than a run of one each.
+        std::vector<engine::Object*> objects;
+        std::vector<Run> runs;
         /// The first handlers again, inside the list itself, and how many there are: what the
         /// home thread's dispatch of a short list reads (see Publish).
         std::size_t count = 0;
@@ -210,6 +234,26 @@ private:
         List* Sealed() {
             count = handlers.size();
             for (std::size_t i = 0; i < COPIED_HANDLERS && i < count; ++i) first[i] = handlers[i];
+            if (count <= COPIED_HANDLERS) return this;
+            objects.reserve(count);
+            for (const Handler& h : handlers) objects.push_back(h.object);
+            for (std::size_t i = 0; i < count; ++i) {
+                const Handler& h = handlers[i];
+                if (!runs.empty()) {
+                    const Handler& previous = handlers[i - 1];
+                    // The same run thunk means the same type; the method bits tell which
+                    // operation the run-time form calls.
+                    if (h.runThunk == previous.runThunk && h.method == previous.method) {
+                        ++runs.back().count;
+                        continue;
+                    }
+                }
+                runs.push_back({h.runThunk, objects.data() + i, &h.method, 1});
+            }
+            if (runs.size() == count) {
+                runs.clear();
+                objects.clear();
+            }
             return this;
         }
 
@@ -234,6 +278,30 @@ private:
         (static_cast<T&>(subscriber).*method)(args...);
     }
 
+    template <class T>
+    static std::size_t CallRun(engine::Object* const* objects, std::size_t count,
+                               const bus_detail::MethodBits& bits, std::uint64_t releases,
+                               Args... args) {
+        Method<T> method;
+        std::memcpy(&method, bits.data(), sizeof(method));
+        std::size_t called = 0;
+        do {
+            (static_cast<T&>(*objects[called]).*method)(args...);
+        } while (++called != count && engine::ObjectRegistry::ReleaseCount() == releases);
+        return called;
+    }
+
+    template <class T, auto Operation>
+    static std::size_t CallRunFixed(engine::Object* const* objects, std::size_t count,
+                                    const bus_detail::MethodBits& /*bits*/, std::uint64_t releases,
+                                    Args... args) {
+        std::size_t called = 0;
+        do {
+            (static_cast<T&>(*objects[called]).*Operation)(args...);
+        } while (++called != count && engine::ObjectRegistry::ReleaseCount() == releases);
+        return called;
+    }
+
     template <class T, auto Operation>
     static void CallFixed(engine::Object& subscriber, const bus_detail::MethodBits& /*bits*/,
                           Args... args) {
@@ -254,9 +322,11 @@ private:
 
     /// A handler to install: one that also knows where its subscriber is.
     template <class T>
-    static Handler MakeCallable(T& subscriber, Method<T> operation, Thunk thunk) {
+    static Handler MakeCallable(T& subscriber, Method<T> operation, Thunk thunk,
+                                RunThunk runThunk) {
         Handler handler = MakeHandler<T>(subscriber, operation, thunk);
         handler.object = &subscriber;
+        handler.runThunk = runThunk;
         return handler;
     }
 
@@ -303,6 +373,9 @@ private:
     /// registry's release count tells whether the call before destroyed anything, and from the
     /// first that did, the handlers left are resolved one by one as everywhere else. A list
     /// with a dead subscriber, and any dispatch on another thread, resolves every handler.
+    /// Longer lists are dispatched there run by run (List::runs): neighbours that call the same
+    /// operation of the same type cost one indirect call together, the release count read after
+    /// each call inside the run as between runs.
     void Publish(Args... args) const {
         if (bus_detail::threadRole == bus_detail::ThreadRole::Home) {
             const List* list = _list.load(std::memory_order_seq_cst);
@@ -318,7 +391,11 @@ private:
                     PublishTwo(list->first[0], second, releases, args...);
                     return;
                 }
-                PublishAlive(*list, releases, args...);
+                if (list->runs.empty()) {
+                    PublishEach(*list, releases, args...);
+                } else {
+                    PublishRuns(*list, releases, args...);
+                }
                 return;
             }
         }
@@ -352,8 +429,8 @@ private:
     }
 
     // Out of line, so the copied dispatch above inlines into the publishers small.
-    [[gnu::noinline]] void PublishAlive(const List& list, std::uint64_t releases,
-                                        Args... args) const {
+    [[gnu::noinline]] void PublishEach(const List& list, std::uint64_t releases,
+                                       Args... args) const {
         bus_detail::HomeReadScope scope;
         const Handler* handler = list.handlers.data();
         const Handler* const end = handler + list.handlers.size();
@@ -362,6 +439,25 @@ private:
             if (++handler == end) return;
         } while (engine::ObjectRegistry::ReleaseCount() == releases);
         PublishResolving(handler, end, args...);
+    }
+
+    [[gnu::noinline]] void PublishRuns(const List& list, std::uint64_t releases,
+                                       Args... args) const {
+        bus_detail::HomeReadScope scope;
+        const Run* run = list.runs.data();
+        const Run* const end = run + list.runs.size();
+        do {
+            const std::size_t called =
+                run->call(run->objects, run->count, *run->method, releases, args...);
+            if (engine::ObjectRegistry::ReleaseCount() != releases) {
+                // From the first call that released an object on, resolve every handler left.
+                const std::size_t next =
+                    static_cast<std::size_t>(run->objects - list.objects.data()) + called;
+                const Handler* handlers = list.handlers.data();
+                PublishResolving(handlers + next, handlers + list.handlers.size(), args...);
+                return;
+            }
+        } while (++run != end);
     }
 
     [[gnu::noinline]] void PublishUnderScope(Args... args) const {
@@ -373,7 +469,7 @@ private:
     }
 
     /// Calls the handlers of [handler, end) whose subscribers resolve, and drops the others.
-    /// Inside a read. Out of line, so that PublishAlive's loop keeps few registers to save.
+    /// Inside a read. Out of line, so that the loops above keep few registers to save.
     [[gnu::noinline]] void PublishResolving(const Handler* handler, const Handler* end,
                                             Args... args) const {
         const engine::ObjectRegistry& registry = engine::ObjectRegistry::Instance();

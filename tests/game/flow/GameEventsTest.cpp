@@ -177,6 +177,23 @@ TEST_F(GameEventsTest, RemovalMatchesOnlyTheSameObjectAndOperation) {
     EXPECT_EQ(GameEvents::OnGameStart.HandlerCount(), 0u);
 }
 
+TEST_F(GameEventsTest, NeighboursOfOneTypeEachCallTheirOwnOperation) {
+    // Neighbours that call the same operation of the same type are dispatched together; the
+    // operation chosen at run time and the one named as a template argument must both tell
+    // one neighbour from the next.
+    auto a = Make("a");
+    auto b = Make("b");
+    auto c = Make("c");
+    GameEvents::OnGameOver.Add(*a, &Listener::Ping);
+    GameEvents::OnGameOver.Add(*b, &Listener::Pong);
+    GameEvents::OnGameOver.Add(*c, &Listener::Pong);
+    GameEvents::OnGameOver.Add<&Listener::Ping>(*a);
+    GameEvents::OnGameOver.Add<&Listener::Pong>(*b);
+    GameEvents::OnGameOver.Add(*c, &Listener::Ping);
+    GameEvents::InvokeGameOver();
+    EXPECT_THAT(journal, ElementsAre("a.ping", "b.pong", "c.pong", "a.ping", "b.pong", "c.ping"));
+}
+
 TEST_F(GameEventsTest, ChangesDuringADispatchCountFromTheNextPublication) {
     auto a = Make("a");
     auto b = Make("b");
@@ -441,19 +458,52 @@ namespace {
 // resolving their ids for as long as no object is destroyed. These cases destroy objects at the
 // points where such a dispatch could miss it: between two publications, and inside a handler,
 // before the handlers after it run. Lists of one and two handlers take the copied dispatch,
-// longer ones the general one.
+// longer ones the general one, which calls neighbours of one type and operation together: the
+// layouts put the acting handler and its victims in one such run, in runs of their own, or in
+// runs of one.
+enum class Layout {
+    ActorApart,   ///< l0: PingAndThen; the others: Ping
+    OneRun,       ///< every listener: PingAndThen
+    Alternating,  ///< even listeners: PingAndThen; odd ones: Ping
+};
+
+constexpr Layout kLayouts[] = {Layout::ActorApart, Layout::OneRun, Layout::Alternating};
+
+std::string LayoutName(Layout layout) {
+    switch (layout) {
+        case Layout::ActorApart:
+            return "actor apart";
+        case Layout::OneRun:
+            return "one run";
+        case Layout::Alternating:
+            return "alternating";
+    }
+    return "?";
+}
+
 class SubscriberLivenessTest : public GameEventsTest {
 protected:
     /// Subscribes `count` listeners "l0", "l1", ... to OnCollectDiamond; l0 may act on its ping.
-    void Subscribe(int count) {
+    void Subscribe(int count, Layout layout = Layout::ActorApart) {
         listeners.clear();
+        acts.clear();
         for (int i = 0; i < count; ++i) {
             listeners.push_back(Make("l" + std::to_string(i)));
-            if (i == 0) {
-                GameEvents::OnCollectDiamond.Add<&Listener::PingAndThen>(*listeners[0]);
+            acts.push_back(i == 0 || layout == Layout::OneRun ||
+                           (layout == Layout::Alternating && i % 2 == 0));
+            if (acts.back()) {
+                GameEvents::OnCollectDiamond.Add<&Listener::PingAndThen>(*listeners.back());
             } else {
-                GameEvents::OnCollectDiamond.Add<&Listener::Ping>(*listeners[i]);
+                GameEvents::OnCollectDiamond.Add<&Listener::Ping>(*listeners.back());
             }
+        }
+    }
+
+    void Unsubscribe(std::size_t i) {
+        if (acts[i]) {
+            GameEvents::OnCollectDiamond.Remove<&Listener::PingAndThen>(*listeners[i]);
+        } else {
+            GameEvents::OnCollectDiamond.Remove<&Listener::Ping>(*listeners[i]);
         }
     }
 
@@ -472,85 +522,97 @@ protected:
     }
 
     std::vector<std::unique_ptr<Listener>> listeners;
+    std::vector<bool> acts;  ///< which listeners subscribed PingAndThen
 };
 
 constexpr int kListLengths[] = {1, 2, 3, 8};
 
 TEST_F(SubscriberLivenessTest, ASubscriberDestroyedBetweenPublicationsIsSkippedAndDropped) {
-    for (const int length : kListLengths) {
-        for (int victim = 0; victim < length; victim += std::max(1, length - 1)) {
-            SCOPED_TRACE("list of " + std::to_string(length) + ", victim l" +
-                         std::to_string(victim));
-            GameEvents::Reset();
-            Subscribe(length);
-            GameEvents::InvokeCollectDiamond();  // every subscriber seen alive
-            listeners[static_cast<std::size_t>(victim)].reset();
-            auto inTheFreedSlot = Make("new");  // same registry slot, newer generation
+    for (const Layout layout : kLayouts) {
+        for (const int length : kListLengths) {
+            for (int victim = 0; victim < length; victim += std::max(1, length - 1)) {
+                SCOPED_TRACE(LayoutName(layout) + ", list of " + std::to_string(length) +
+                             ", victim l" + std::to_string(victim));
+                GameEvents::Reset();
+                Subscribe(length, layout);
+                GameEvents::InvokeCollectDiamond();  // every subscriber seen alive
+                listeners[static_cast<std::size_t>(victim)].reset();
+                auto inTheFreedSlot = Make("new");  // same registry slot, newer generation
 
-            journal.clear();
-            GameEvents::InvokeCollectDiamond();
-            EXPECT_EQ(journal, PingsOfTheLiving());
-            EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), Living());
+                journal.clear();
+                GameEvents::InvokeCollectDiamond();
+                EXPECT_EQ(journal, PingsOfTheLiving());
+                EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), Living());
+            }
         }
     }
 }
 
 TEST_F(SubscriberLivenessTest, ASubscriberDestroyedByAnEarlierHandlerIsNotCalled) {
-    for (const int length : kListLengths) {
-        for (int victim = 1; victim < length; victim += std::max(1, length - 2)) {
-            SCOPED_TRACE("list of " + std::to_string(length) + ", victim l" +
-                         std::to_string(victim));
-            GameEvents::Reset();
-            Subscribe(length);
-            GameEvents::InvokeCollectDiamond();
-            std::unique_ptr<Listener> inTheFreedSlot;
-            listeners[0]->_onPing = [&, victim] {
-                listeners[static_cast<std::size_t>(victim)].reset();
-                inTheFreedSlot = Make("new");
-            };
+    for (const Layout layout : kLayouts) {
+        for (const int length : kListLengths) {
+            for (int victim = 1; victim < length; victim += std::max(1, length - 2)) {
+                SCOPED_TRACE(LayoutName(layout) + ", list of " + std::to_string(length) +
+                             ", victim l" + std::to_string(victim));
+                GameEvents::Reset();
+                Subscribe(length, layout);
+                GameEvents::InvokeCollectDiamond();
+                std::unique_ptr<Listener> inTheFreedSlot;
+                // The nearest acting listener before the victim, so that the call that
+                // destroys it may come in the middle of a run.
+                auto actor = static_cast<std::size_t>(victim - 1);
+                while (!acts[actor]) --actor;
+                listeners[actor]->_onPing = [&, victim] {
+                    listeners[static_cast<std::size_t>(victim)].reset();
+                    inTheFreedSlot = Make("new");
+                };
 
-            journal.clear();
-            GameEvents::InvokeCollectDiamond();  // ASan: nothing reaches the freed listener
-            EXPECT_EQ(journal, PingsOfTheLiving());
-            EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), Living());
-            EXPECT_EQ(bus_detail::RetiredCount(), 0u);
+                journal.clear();
+                GameEvents::InvokeCollectDiamond();  // ASan: nothing reaches the freed listener
+                EXPECT_EQ(journal, PingsOfTheLiving());
+                EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), Living());
+                EXPECT_EQ(bus_detail::RetiredCount(), 0u);
+            }
         }
     }
 }
 
 TEST_F(SubscriberLivenessTest, AnotherObjectDestroyedByAHandlerSkipsNobody) {
-    for (const int length : kListLengths) {
-        SCOPED_TRACE("list of " + std::to_string(length));
-        GameEvents::Reset();
-        Subscribe(length);
-        auto bystander = Make("bystander");
-        GameEvents::InvokeCollectDiamond();
-        listeners[0]->_onPing = [&] { bystander.reset(); };
+    for (const Layout layout : kLayouts) {
+        for (const int length : kListLengths) {
+            SCOPED_TRACE(LayoutName(layout) + ", list of " + std::to_string(length));
+            GameEvents::Reset();
+            Subscribe(length, layout);
+            auto bystander = Make("bystander");
+            GameEvents::InvokeCollectDiamond();
+            listeners[0]->_onPing = [&] { bystander.reset(); };
 
-        journal.clear();
-        GameEvents::InvokeCollectDiamond();
-        EXPECT_EQ(journal, PingsOfTheLiving());
-        EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), static_cast<std::size_t>(length));
+            journal.clear();
+            GameEvents::InvokeCollectDiamond();
+            EXPECT_EQ(journal, PingsOfTheLiving());
+            EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(),
+                      static_cast<std::size_t>(length));
+        }
     }
 }
 
 TEST_F(SubscriberLivenessTest, AHandlerThatEmptiesALongListFinishesTheDispatchFromItsSnapshot) {
-    for (const int length : {3, 8}) {
-        SCOPED_TRACE("list of " + std::to_string(length));
-        GameEvents::Reset();
-        Subscribe(length);
-        GameEvents::InvokeCollectDiamond();
-        listeners[0]->_onPing = [&] {
-            GameEvents::OnCollectDiamond.Remove<&Listener::PingAndThen>(*listeners[0]);
-            for (std::size_t i = 1; i < listeners.size(); ++i)
-                GameEvents::OnCollectDiamond.Remove<&Listener::Ping>(*listeners[i]);
-        };
+    for (const Layout layout : kLayouts) {
+        for (const int length : {3, 8}) {
+            SCOPED_TRACE(LayoutName(layout) + ", list of " + std::to_string(length));
+            GameEvents::Reset();
+            Subscribe(length, layout);
+            GameEvents::InvokeCollectDiamond();
+            listeners[0]->_onPing = [&] {
+                for (std::size_t i = 0; i < listeners.size(); ++i) Unsubscribe(i);
+            };
 
-        journal.clear();
-        GameEvents::InvokeCollectDiamond();
-        EXPECT_EQ(journal, PingsOfTheLiving());
-        EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), 0u);
-        EXPECT_EQ(bus_detail::RetiredCount(), 0u) << "the dispatch's snapshot freed at its end";
+            journal.clear();
+            GameEvents::InvokeCollectDiamond();
+            EXPECT_EQ(journal, PingsOfTheLiving());
+            EXPECT_EQ(GameEvents::OnCollectDiamond.HandlerCount(), 0u);
+            EXPECT_EQ(bus_detail::RetiredCount(), 0u) << "the dispatch's snapshot freed at its end";
+        }
     }
 }
 
