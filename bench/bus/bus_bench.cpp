@@ -26,6 +26,7 @@ constexpr int kHandlers = 8;  // the most any case uses; a case subscribes state
 class Subscriber : public engine::Object, public sigc::trackable {
 public:
     void OnEvent() { benchmark::DoNotOptimize(++_calls); }
+    void OnOtherEvent() { benchmark::DoNotOptimize(--_calls); }
     void OnShake(float intensity, float frequency) {
         _sum += intensity * frequency;
         benchmark::DoNotOptimize(_sum);
@@ -64,6 +65,39 @@ void BM_StdFunctionLoop(benchmark::State& state) {
         for (const auto& handler : handlers) handler();
 }
 BENCHMARK(BM_StdFunctionLoop)->Arg(1)->Arg(2)->Arg(8);
+
+// Eight handlers that alternate between two operations, so that no two neighbours in the bus's
+// list share one: what a list of handlers of different types costs (not a goal).
+void BM_GameEventsPublishMixed(benchmark::State& state) {
+    GameEvents::Reset();
+    std::array<Subscriber, kHandlers> subscribers;
+    for (std::size_t i = 0; i < subscribers.size(); ++i) {
+        if (i % 2 == 0) {
+            GameEvents::OnGameOver.Add<&Subscriber::OnEvent>(subscribers[i]);
+        } else {
+            GameEvents::OnGameOver.Add<&Subscriber::OnOtherEvent>(subscribers[i]);
+        }
+    }
+    for (auto _ : state) GameEvents::InvokeGameOver();
+    GameEvents::Reset();
+}
+BENCHMARK(BM_GameEventsPublishMixed);
+
+void BM_StdFunctionLoopMixed(benchmark::State& state) {
+    std::array<Subscriber, kHandlers> subscribers;
+    std::vector<std::function<void()>> handlers;
+    for (std::size_t i = 0; i < subscribers.size(); ++i) {
+        Subscriber& s = subscribers[i];
+        if (i % 2 == 0) {
+            handlers.emplace_back([&s] { s.OnEvent(); });
+        } else {
+            handlers.emplace_back([&s] { s.OnOtherEvent(); });
+        }
+    }
+    for (auto _ : state)
+        for (const auto& handler : handlers) handler();
+}
+BENCHMARK(BM_StdFunctionLoopMixed);
 
 // The same with two arguments, as the camera shake event carries.
 void BM_GameEventsPublishTwoArgs(benchmark::State& state) {
