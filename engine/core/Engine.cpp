@@ -193,9 +193,11 @@ void Engine::RunPhysicsPhase() {
 
 // --- objects ----------------------------------------------------------------------------------
 
-SceneObject& Engine::MakeObject(std::string name, Transform* parent, ObjectSpace space) {
+SceneObject& Engine::MakeObject(std::string name, Transform* parent, ObjectSpace space,
+                                std::size_t components) {
     std::unique_ptr<SceneObject> object(new (_memory) SceneObject(*this, std::move(name), space));
     SceneObject& made = *object;
+    made._components.reserve(components);
     std::unique_ptr<Transform> transform(new (_memory) Transform());
     made._transform = transform.get();
     made.Adopt(std::move(transform), *_transformType);
@@ -345,7 +347,9 @@ void Engine::DeactivateTree(SceneObject& object) {
 
 SceneObject& Engine::CloneTree(const SceneObject& original, Transform* parent,
                                std::vector<std::pair<ObjectId, Object*>>& copies) {
-    SceneObject& copy = MakeObject(original.Name(), parent, ObjectSpace::Scene);
+    // A level copies thousands of objects: each list gets its size at once.
+    SceneObject& copy =
+        MakeObject(original.Name(), parent, ObjectSpace::Scene, original._components.size());
     copy._constructing = true;
     copies.emplace_back(original.Id(), &copy);
     copy._tag = original._tag;
@@ -359,8 +363,6 @@ SceneObject& Engine::CloneTree(const SceneObject& original, Transform* parent,
     to._localRotation = from._localRotation;
     to._localScale = from._localScale;
     copies.emplace_back(from.Id(), &to);
-    // A level copies thousands of objects: each list gets its size at once.
-    copy._components.reserve(original._components.size());
     to._children.reserve(from._children.size());
 
     for (const auto& source : original._components) {

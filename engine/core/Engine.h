@@ -121,7 +121,9 @@ private:
     friend class Component;
     friend class Transform;
 
-    SceneObject& MakeObject(std::string name, Transform* parent, ObjectSpace space);
+    /// `components` is the room its component list gets at once, the transform included.
+    SceneObject& MakeObject(std::string name, Transform* parent, ObjectSpace space,
+                            std::size_t components = 1);
     void RegisterComponent(Component& component);
     void CreateComponent(Component& component);  ///< OnCreate (+ OnEnable) if due
     /// Brings the active-in-hierarchy state of `object` and its tree up to date after its own
