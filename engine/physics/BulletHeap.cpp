@@ -4,8 +4,12 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/MemoryPoison.h"
@@ -17,8 +21,14 @@ constexpr std::size_t GRAIN = 16;  ///< block sizes are multiples of it, so bloc
 /// Bullet's objects, shapes, proxies and tree nodes are below this; its arrays grow past it.
 constexpr std::size_t LARGEST_KEPT = 1024;
 constexpr std::size_t CLASSES = LARGEST_KEPT / GRAIN;
+/// A power of two, and slabs start at multiples of it: a freed block finds its slab's size from
+/// its address alone (Bullet frees a level's proxies and tree nodes by the thousand).
 constexpr std::size_t SLAB_BYTES = 16 * 1024;
-constexpr std::size_t MIN_SLAB_BLOCKS = 8;
+static_assert(LARGEST_KEPT * 8 <= SLAB_BYTES, "a slab holds a few blocks of every size");
+/// Slabs are cut from regions of this many, one system allocation each.
+constexpr std::size_t REGION_SLABS = 64;
+constexpr std::uint8_t NO_CLASS = 0xFF;
+static_assert(CLASSES < NO_CLASS);
 /// Bullet's aligned allocation asks its hook for the object, a pointer back to the block and
 /// room to align (btAlignedAllocDefault), 16 bytes being the alignment of its objects.
 constexpr std::size_t BULLET_ALIGNMENT = 16;
@@ -28,18 +38,34 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-/// A run of blocks of one size, from one system allocation.
-struct Slab {
-    const char* begin;
-    const char* end;
-    std::size_t sizeClass;
+/// SLAB_BYTES-aligned room for REGION_SLABS slabs, handed to the lists one slab at a time.
+struct Region {
+    const char* first = nullptr;  ///< the first slab
+    std::size_t used = 0;
+    std::array<std::uint8_t, REGION_SLABS> sizeClass{};  ///< of each slab; NO_CLASS while unused
+};
+
+/// Bullet runs on the game thread, so the lock is all but never contended, and it is held for a
+/// list push or pop. Taking a mutex and giving it back cost more than the push or pop; a flag
+/// set and cleared atomically costs one exchange and one store.
+class SpinLock {
+public:
+    void lock() {
+        while (_held.test_and_set(std::memory_order_acquire))
+            while (_held.test(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { _held.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag _held;
 };
 
 struct Heap {
-    std::mutex mutex;
+    SpinLock lock;
     FreeBlock* free[CLASSES] = {};
     std::size_t freeCount[CLASSES] = {};
-    std::vector<Slab> slabs;  ///< sorted by address, so a freed block finds its slab quickly
+    std::vector<Region> regions;  ///< sorted by address, so a freed block finds its region quickly
+    std::size_t filling = 0;      ///< the region new slabs come from (the latest)
     void* (*allocate)(std::size_t) = std::malloc;
     void (*release)(void*) = std::free;
     Counters counters;
@@ -68,35 +94,55 @@ void Push(Heap& heap, std::size_t sizeClass, void* memory) {
     PoisonMemory(block, BlockBytes(sizeClass));
 }
 
+/// A region with an unused slab, made when the latest is full. Called with the lock held.
+Region* RoomForSlab(Heap& heap) {
+    if (!heap.regions.empty() && heap.regions[heap.filling].used < REGION_SLABS)
+        return &heap.regions[heap.filling];
+    ++heap.counters.systemAllocations;
+    // Over-allocated by a slab, so that the slabs can start at multiples of SLAB_BYTES. Only the
+    // slabs handed out are ever touched.
+    auto* memory = static_cast<char*>(heap.allocate(REGION_SLABS * SLAB_BYTES + SLAB_BYTES));
+    if (!memory) return nullptr;
+    const auto address = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t aligned = (address + SLAB_BYTES - 1) & ~std::uintptr_t{SLAB_BYTES - 1};
+    Region region;
+    region.first = memory + (aligned - address);
+    region.sizeClass.fill(NO_CLASS);
+    const auto at = std::upper_bound(heap.regions.begin(), heap.regions.end(), region.first,
+                                     [](const char* p, const Region& r) { return p < r.first; });
+    heap.filling = static_cast<std::size_t>(at - heap.regions.begin());
+    heap.regions.insert(at, region);
+    return &heap.regions[heap.filling];
+}
+
 /// Adds a slab of blocks to the list of `sizeClass`. Called with the lock held.
 bool Grow(Heap& heap, std::size_t sizeClass) {
+    Region* region = RoomForSlab(heap);
+    if (!region) return false;
     const std::size_t blockBytes = BlockBytes(sizeClass);
-    const std::size_t blocks = std::max(SLAB_BYTES / blockBytes, MIN_SLAB_BLOCKS);
-    ++heap.counters.systemAllocations;
-    auto* memory = static_cast<char*>(heap.allocate(blocks * blockBytes));
-    if (!memory) return false;
-    const Slab slab{memory, memory + blocks * blockBytes, sizeClass};
-    const auto at = std::upper_bound(heap.slabs.begin(), heap.slabs.end(), slab.begin,
-                                     [](const char* p, const Slab& s) { return p < s.begin; });
-    heap.slabs.insert(at, slab);
+    const std::size_t blocks = SLAB_BYTES / blockBytes;
+    char* memory = const_cast<char*>(region->first) + region->used * SLAB_BYTES;
+    region->sizeClass[region->used++] = static_cast<std::uint8_t>(sizeClass);
     // Pushed from the end, so blocks are handed out in address order.
     for (std::size_t i = blocks; i-- > 0;) Push(heap, sizeClass, memory + i * blockBytes);
     return true;
 }
 
-const Slab* SlabOf(const Heap& heap, const void* memory) {
+/// The size class of the slab `memory` lies in; NO_CLASS for memory of the system heap.
+std::uint8_t ClassOfBlock(const Heap& heap, const void* memory) {
     const auto* p = static_cast<const char*>(memory);
-    auto at = std::upper_bound(heap.slabs.begin(), heap.slabs.end(), p,
-                               [](const char* q, const Slab& s) { return q < s.begin; });
-    if (at == heap.slabs.begin()) return nullptr;
+    auto at = std::upper_bound(heap.regions.begin(), heap.regions.end(), p,
+                               [](const char* q, const Region& r) { return q < r.first; });
+    if (at == heap.regions.begin()) return NO_CLASS;
     --at;
-    return p < at->end ? &*at : nullptr;
+    const auto slab = static_cast<std::size_t>(p - at->first) / SLAB_BYTES;
+    return slab < REGION_SLABS ? at->sizeClass[slab] : NO_CLASS;
 }
 
 void* Allocate(std::size_t size) {
     Heap& heap = TheHeap();
     const std::size_t sizeClass = ClassOf(size);
-    std::unique_lock lock(heap.mutex);
+    std::unique_lock lock(heap.lock);
     ++heap.counters.requests;
     if (sizeClass >= CLASSES) {
         ++heap.counters.systemAllocations;
@@ -115,9 +161,9 @@ void* Allocate(std::size_t size) {
 void Release(void* memory) {
     if (!memory) return;
     Heap& heap = TheHeap();
-    std::unique_lock lock(heap.mutex);
-    if (const Slab* slab = SlabOf(heap, memory)) {
-        Push(heap, slab->sizeClass, memory);
+    std::unique_lock lock(heap.lock);
+    if (const std::uint8_t sizeClass = ClassOfBlock(heap, memory); sizeClass != NO_CLASS) {
+        Push(heap, sizeClass, memory);
         return;
     }
     // A large block, or one Bullet took before the heap was installed.
@@ -133,8 +179,8 @@ void Install() {
     std::call_once(installed, [] {
         Heap& heap = TheHeap();
         {
-            const std::lock_guard lock(heap.mutex);
-            heap.slabs.reserve(1024);  // 16 MiB of slabs before the list itself must grow
+            const std::lock_guard lock(heap.lock);
+            heap.regions.reserve(16);  // 16 MiB of slabs before the list itself must grow
         }
         btAlignedAllocSetCustom(Allocate, Release);
     });
@@ -144,20 +190,20 @@ void Reserve(std::size_t objectSize, std::size_t count) {
     Heap& heap = TheHeap();
     const std::size_t sizeClass = ClassOf(objectSize + BULLET_OVERHEAD);
     if (sizeClass >= CLASSES) return;
-    const std::lock_guard lock(heap.mutex);
+    const std::lock_guard lock(heap.lock);
     while (heap.freeCount[sizeClass] < count)
         if (!Grow(heap, sizeClass)) return;
 }
 
 Counters Read() {
     Heap& heap = TheHeap();
-    const std::lock_guard lock(heap.mutex);
+    const std::lock_guard lock(heap.lock);
     return heap.counters;
 }
 
 void SetSystemAllocator(void* (*allocate)(std::size_t), void (*release)(void*)) {
     Heap& heap = TheHeap();
-    const std::lock_guard lock(heap.mutex);
+    const std::lock_guard lock(heap.lock);
     heap.allocate = allocate ? allocate : std::malloc;
     heap.release = release ? release : std::free;
 }

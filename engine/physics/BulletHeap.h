@@ -12,7 +12,8 @@ namespace engine {
 /// a collider that is rebuilt. This heap keeps the blocks Bullet gives back, in one list per
 /// size, and hands them out again, so those requests make no system allocation. A request that
 /// no kept block fits (larger than a kilobyte: Bullet's growing arrays) goes to the system heap,
-/// and so does a size whose list is empty: the heap then grows that list by a slab of blocks.
+/// and so does a size whose list is empty: the heap then grows that list by a slab of blocks,
+/// cut from a region of slabs it takes from the system heap a megabyte at a time.
 ///
 /// Kept blocks are never given back to the system heap: what the heap holds is Bullet's highest
 /// use so far in the process. Blocks Bullet took before the heap was installed go back to the
@@ -25,7 +26,8 @@ namespace BulletHeap {
 struct Counters {
     /// Allocations Bullet asked for since the heap was installed.
     std::uint64_t requests = 0;
-    /// Calls the heap made to the system allocator (for large requests, and to grow a list).
+    /// Calls the heap made to the system allocator (for large requests, and for room to grow a
+    /// list: a region of many slabs at a time).
     std::uint64_t systemAllocations = 0;
 };
 
