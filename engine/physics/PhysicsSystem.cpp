@@ -165,7 +165,13 @@ PhysicsWorld::~PhysicsWorld() {
 
 ColliderProxy* PhysicsWorld::Track(Collider& collider) {
     if (collider._proxy) return collider._proxy;
-    auto proxy = std::make_unique<ColliderProxy>();
+    std::unique_ptr<ColliderProxy> proxy;
+    if (spareColliders.empty()) {
+        proxy = std::make_unique<ColliderProxy>();
+    } else {
+        proxy = std::move(spareColliders.back());
+        spareColliders.pop_back();
+    }
     proxy->collider = &collider;
     proxy->ref = Ref<Collider>(collider);
     proxy->owner = &collider.Owner();
@@ -666,17 +672,32 @@ void PhysicsWorld::Forget(ColliderProxy& proxy) {
     proxy.dirty = false;
     if (proxy.dirtyIndex >= 0) dirtyColliders[static_cast<std::size_t>(proxy.dirtyIndex)] = nullptr;
     proxy.collider->_proxy = nullptr;
-    ForgetRecord(colliders, proxy.registryIndex);  // frees the proxy: last
+    KeepSpare(ForgetRecord(colliders, proxy.registryIndex));  // clears the proxy: last
+}
+
+void PhysicsWorld::KeepSpare(std::unique_ptr<ColliderProxy> record) {
+    std::unique_ptr<BulletShape> shape = std::move(record->shape);
+    // A mesh shape holds its triangles and is rebuilt from the collider's own anyway.
+    if (shape && shape->meshArray) shape.reset();
+    Retire(record->object, record->spareObject);
+    std::unique_ptr<BulletObject> object = std::move(record->spareObject);
+    *record = ColliderProxy{};
+    record->shape = std::move(shape);
+    record->spareObject = std::move(object);
+    spareColliders.push_back(std::move(record));
 }
 
 template <class Proxy>
-void PhysicsWorld::ForgetRecord(std::vector<std::unique_ptr<Proxy>>& records, std::size_t index) {
+std::unique_ptr<Proxy> PhysicsWorld::ForgetRecord(std::vector<std::unique_ptr<Proxy>>& records,
+                                                  std::size_t index) {
     // Swap and pop: a level's thousands of colliders go in time linear in their number.
     if (index + 1 != records.size()) {
         std::swap(records[index], records.back());
         records[index]->registryIndex = index;
     }
+    std::unique_ptr<Proxy> record = std::move(records.back());
     records.pop_back();
+    return record;
 }
 
 void PhysicsWorld::Forget(BodyProxy& proxy) {

@@ -121,6 +121,10 @@ struct PhysicsWorld {
     std::unique_ptr<BulletContext> bullet;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    /// Records of destroyed colliders with their Bullet object and primitive shape, out of the
+    /// world: the next tracked collider takes one, so a level that replaces the one before
+    /// builds its colliders without a heap allocation. Held up to the most colliders seen gone.
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<SpringJoint*> joints;
     std::vector<StaticSyncEntry> statics;  ///< standalone colliders in the world, polled for moves
@@ -170,8 +174,12 @@ struct PhysicsWorld {
     void DetachFromBody(ColliderProxy& proxy);
     void Forget(ColliderProxy& proxy);
     void Forget(BodyProxy& proxy);
+    /// Clears a forgotten collider's record, keeps what a later build can re-make in place and
+    /// puts it with the spares.
+    void KeepSpare(std::unique_ptr<ColliderProxy> record);
     template <class Proxy>
-    static void ForgetRecord(std::vector<std::unique_ptr<Proxy>>& records, std::size_t index);
+    static std::unique_ptr<Proxy> ForgetRecord(std::vector<std::unique_ptr<Proxy>>& records,
+                                               std::size_t index);
     /// Refits a built standalone mesh after its collider moved the vertices `indices`; false
     /// when it must be rebuilt instead.
     bool RefitMesh(ColliderProxy& proxy, std::span<const std::uint32_t> indices);
