@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <typeinfo>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -214,11 +213,10 @@ void PhysicsWorld::MarkDirty(BodyProxy& proxy) {
 BodyProxy* PhysicsWorld::BodyOf(const SceneObject& object) const {
     for (const auto& component : object.Components()) {
         if (component->IsReleased()) continue;
-        // RigidBody is final: an exact type test finds it without dynamic_cast's walk of the
-        // class hierarchy, which this pair-and-ancestor lookup would pay on every step.
-        Component& c = *component;
-        if (typeid(c) != typeid(RigidBody)) continue;
-        auto* body = static_cast<RigidBody*>(component.get());
+        // The answer its type keeps: no walk of the class hierarchy (dynamic_cast), and no
+        // comparison of type names, which std::type_info's makes for every other type.
+        auto* body = ComponentAs<RigidBody>(*component);
+        if (!body) continue;
         if (body->_proxy && body->_proxy->enabled) return body->_proxy;
     }
     return nullptr;
@@ -389,6 +387,7 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
     }
     proxy.inWorld = true;
     proxy.syncIndex = static_cast<int>(statics.size());
+    proxy.builtInPass = rebuildPass;
     statics.push_back({proxy.transform, &proxy});
 }
 
@@ -721,6 +720,7 @@ void PhysicsWorld::Step(float dt) {
         fixedDelta = dt;
         for (auto& body : bodies) MarkDirty(*body);  // damping depends on the step
     }
+    ++rebuildPass;
     RebuildDirty();
     if (bulletReserve > 0) ReserveBullet(std::exchange(bulletReserve, 0));
     SyncTransforms();
@@ -742,6 +742,12 @@ void PhysicsWorld::SyncTransforms() {
         if (!entry.transform->HasChanged()) continue;
         ColliderProxy& proxy = *entry.proxy;
         movedTransforms.push_back(entry.transform);
+        if (proxy.builtInPass == rebuildPass) {
+            // Built by this step's rebuild, just now: where its transform is, at its scale and
+            // with the body it has. A level's thousands of new colliders skip the comparison.
+            ++synced;
+            continue;
+        }
         const glm::vec3 scale = entry.transform->LossyScale();
         // A moved collider may have been re-parented under a body or away from one.
         if ((AttachedBody(proxy) != nullptr) != proxy.builtUnderBody) {
@@ -754,8 +760,8 @@ void PhysicsWorld::SyncTransforms() {
         }
         btCollisionObject* object = proxy.object->object.get();
         const btTransform pose = ColliderPose(*entry.transform, *proxy.collider, scale);
-        // A collider built in this step is where its transform is already: telling the
-        // broadphase again would only reshuffle Bullet's bookkeeping of resting leaves.
+        // Telling the broadphase of a pose it has would only reshuffle Bullet's bookkeeping of
+        // resting leaves.
         if (!(object->getWorldTransform() == pose)) {
             object->setWorldTransform(pose);
             world.updateSingleAabb(object);

@@ -59,6 +59,7 @@ struct ColliderProxy : PhysicsHandle {
     bool builtUnderBody = false;    ///< built as part of a body above it in the hierarchy
     std::uint64_t serial = 0;       ///< tracking order: the earlier collider of a pair comes first
     int syncIndex = -1;             ///< index in PhysicsWorld::statics while a standalone static
+    std::uint64_t builtInPass = 0;  ///< PhysicsWorld::rebuildPass when last built standalone
     int dirtyIndex = -1;            ///< index in PhysicsWorld::dirtyColliders while queued
     std::size_t registryIndex = 0;  ///< index in PhysicsWorld::colliders
 };
@@ -135,6 +136,8 @@ struct PhysicsWorld {
     std::size_t pairCount = 0;
     int dynamicCount = 0;
     std::uint64_t nextSerial = 1;
+    /// Counts the steps' rebuilds: a collider built in the current one needs no sync after it.
+    std::uint64_t rebuildPass = 0;
     bool dispatching = false;
     float fixedDelta = 0.02f;
     std::vector<RaycastHit> rayScratch;  ///< reused by single-hit ray casts

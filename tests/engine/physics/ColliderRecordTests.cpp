@@ -56,5 +56,26 @@ TEST_F(ColliderRecords, AColliderMadeAfterOthersWereDestroyedIsBuiltAsItsOwnShap
     }
 }
 
+TEST_F(ColliderRecords, ACollidersFirstStepDoesNotKeepItFromFollowingItsTransformLater) {
+    SceneObject& box = Box("Box", {}, {1, 1, 1});
+    Step();  // built in this step
+    const struct {
+        float x;
+        float surface;
+    } moves[] = {{2, 1.5f}, {-1, -1.5f}, {4, 3.5f}};
+    for (const auto& move : moves) {
+        box.GetTransform().SetPosition({move.x, 0, 0});
+        Step();
+        EXPECT_NEAR(FirstSolidAlongX(), move.surface, 1e-3f) << "box moved to x = " << move.x;
+    }
+    // Destroyed and made again: the new collider's first step comes, then it moves.
+    engine.DestroyAllNow();
+    SceneObject& again = Box("Again", {}, {1, 1, 1});
+    Step();
+    again.GetTransform().SetPosition({1, 0, 0});
+    Step();
+    EXPECT_NEAR(FirstSolidAlongX(), 0.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine::testing
