@@ -79,12 +79,20 @@ btDbvtNode* StaticBatchBroadphase::BuildTree(std::size_t begin, std::size_t end,
         leaf->parent = parent;
         return leaf;
     }
-    btVector3 low = _leaves[begin].centre, high = low;
-    for (std::size_t i = begin + 1; i < end; ++i) {
-        low.setMin(_leaves[i].centre);
-        high.setMax(_leaves[i].centre);
+    int axis = sortedAxis;
+    // In order along it, the range spreads along the sorted axis from its first centre to its
+    // last. Where that is more than the whole batch spreads along either other axis, no range
+    // spreads more across: the walk over the range would pick the same axis. Down the tree of a
+    // long track that holds until a few leaves are left.
+    if (sortedAxis < 0 ||
+        _leaves[end - 1].centre[sortedAxis] - _leaves[begin].centre[sortedAxis] <= _acrossSpread) {
+        btVector3 low = _leaves[begin].centre, high = low;
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            low.setMin(_leaves[i].centre);
+            high.setMax(_leaves[i].centre);
+        }
+        axis = (high - low).maxAxis();
     }
-    const int axis = (high - low).maxAxis();
     const std::size_t middle = begin + (end - begin) / 2;
     if (axis != sortedAxis) {
         // Across a track (its lanes) only a few leaves are left: a selection costs little there.
@@ -127,6 +135,8 @@ void StaticBatchBroadphase::EndStaticBatch() {
     };
     if (!std::is_sorted(_leaves.begin(), _leaves.end(), along))
         std::sort(_leaves.begin(), _leaves.end(), along);
+    const btVector3 spread = high - low;
+    _acrossSpread = std::max(spread[(axis + 1) % 3], spread[(axis + 2) % 3]);
     btDbvt& tree = m_sets[FIXED_SET];
     btDbvtNode* built = BuildTree(0, _leaves.size(), nullptr, axis);
     if (tree.m_root) {

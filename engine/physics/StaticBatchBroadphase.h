@@ -52,6 +52,8 @@ private:
     bool _batching = false;
     std::vector<btDbvtProxy*> _batch;
     std::vector<Leaf> _leaves;  ///< scratch of EndStaticBatch, kept with its capacity
+    /// The larger of the spreads of the batch's centres along the two axes it is not sorted along.
+    btScalar _acrossSpread = 0;
 };
 
 }  // namespace engine
