@@ -6,7 +6,10 @@
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, std::string name, ObjectSpace space)
-    : _engine(&engine), _name(std::move(name)), _space(space) {}
+    : _engine(&engine),
+      _name(std::move(name)),
+      _space(space),
+      _components(ComponentList::allocator_type(engine._memory)) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectMemoryAllocator.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 
@@ -48,7 +49,10 @@ public:
     std::string Path() const;
 
     // Components --------------------------------------------------------------------------
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    /// Its components, the transform first; the list lives in its engine's object memory.
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, ObjectMemoryAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& Components() const { return _components; }
 
     /// Adds a component of a reflected type; null for an abstract type.
     Component* AddComponent(const TypeInfo& type);
@@ -94,7 +98,7 @@ private:
     bool _constructing = false;
     ObjectSpace _space;
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    ComponentList _components;
 };
 
 // --- templates ------------------------------------------------------------------------------

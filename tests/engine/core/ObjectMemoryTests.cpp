@@ -67,5 +67,29 @@ TEST(ObjectMemory, ComponentsMadeOnTheHeapAndInAnEngineGoBackWhereTheyCameFrom) 
     loose.clear();
 }
 
+TEST(ObjectMemory, AComponentListGrowingPastTheLargestBlockKeepsEveryComponentInOrder) {
+    RegisterType<Sample>("ObjectMemorySample");
+    Engine engine;
+    SceneObject& object = engine.CreateObject("Holder");
+    // The list moves from block to block as it grows, and past 1 KiB to the heap.
+    std::vector<Sample*> added;
+    for (int i = 0; i < 300; ++i) {
+        added.push_back(object.AddComponent<Sample>());
+        added.back()->payload.fill(static_cast<char>(i));
+    }
+    const auto& components = object.Components();
+    ASSERT_EQ(components.size(), added.size() + 1);  // the transform first
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        ASSERT_EQ(components[i + 1].get(), added[i]);
+        EXPECT_EQ(added[i]->payload.back(), static_cast<char>(i));
+    }
+    engine.Destroy(object);
+    engine.Tick(0.02f);
+    // A new object's list comes from the memory again.
+    SceneObject& next = engine.CreateObject("Next");
+    next.AddComponent<Sample>();
+    EXPECT_EQ(next.Components().size(), 2u);
+}
+
 }  // namespace
 }  // namespace engine::testing
