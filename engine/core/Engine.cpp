@@ -95,6 +95,8 @@ Engine::~Engine() {
     }
     _templates.clear();
     _systems.clear();
+    _lastSystemType = nullptr;
+    _lastSystem = nullptr;
 }
 
 // --- the frame --------------------------------------------------------------------------------

@@ -198,6 +198,10 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::vector<std::type_index> _systemTypes;
+    /// The system GetSystem found last by its exact type, and that type's name: components ask
+    /// for the same one thousands of times in a row as a level loads and unloads.
+    mutable const char* _lastSystemType = nullptr;
+    mutable EngineSystem* _lastSystem = nullptr;
 };
 
 template <class T>
@@ -234,8 +238,13 @@ T* Engine::GetSystem() const {
     // The same type's name is one string in the program: comparing its address finds the
     // system without the string comparisons a type_index comparison makes for every other one.
     const char* name = typeid(T).name();
+    if (name == _lastSystemType) return static_cast<T*>(_lastSystem);
     for (std::size_t i = 0; i < _systems.size(); ++i)
-        if (_systemTypes[i].name() == name) return static_cast<T*>(_systems[i].get());
+        if (_systemTypes[i].name() == name) {
+            _lastSystemType = name;
+            _lastSystem = _systems[i].get();
+            return static_cast<T*>(_lastSystem);
+        }
     for (std::size_t i = 0; i < _systems.size(); ++i)
         if (_systemTypes[i] == std::type_index(typeid(T)))
             return static_cast<T*>(_systems[i].get());
