@@ -14,10 +14,11 @@ void MeshUniforms::Find(const GlProgram& program) {
     softPose = program.Uniform("uSoftPose");
 }
 
-std::string MeshVertexDefines(bool soft, bool vertexFog) {
+std::string MeshVertexDefines(bool soft, bool vertexFog, bool vertexShadowCoords) {
     std::string defines;
     if (soft) defines += "#define SOFT_BODY\n";
     if (vertexFog) defines += "#define VERTEX_FOG\n";
+    if (vertexShadowCoords) defines += "#define VERTEX_SHADOW\n";
     return defines;
 }
 
@@ -28,8 +29,10 @@ LitProgram* GlLitPrograms::Get(int surface, int pattern, bool soft, std::string&
         _programs[static_cast<std::size_t>((surface * PATTERNS + pattern) * 2 + (soft ? 1 : 0))];
     if (slot) return slot.get();
 
-    const std::string vertex = MeshVertexDefines(soft, _features.vertexFog);
+    const bool vertexShadow = _features.shadows && _features.vertexShadowCoords;
+    const std::string vertex = MeshVertexDefines(soft, _features.vertexFog, vertexShadow);
     std::string fragment = _features.vertexFog ? "#define VERTEX_FOG\n" : "";
+    if (vertexShadow) fragment += "#define VERTEX_SHADOW\n";
     fragment += "#define SURFACE " + std::to_string(surface) + "\n";
     fragment += "#define PATTERN " + std::to_string(pattern) + "\n";
     fragment += "#define SHADOW_TAPS " + std::to_string(_features.shadowTaps == 1 ? 1 : 4) + "\n";

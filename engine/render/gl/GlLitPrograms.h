@@ -9,8 +9,9 @@
 
 namespace engine::gl {
 
-/// The defines that specialise LIT_VERTEX: a soft body's bend, fog per vertex.
-std::string MeshVertexDefines(bool soft, bool vertexFog);
+/// The defines that specialise LIT_VERTEX: a soft body's bend, fog and shadow-map coordinates
+/// per vertex.
+std::string MeshVertexDefines(bool soft, bool vertexFog, bool vertexShadowCoords);
 
 /// Where a program that runs LIT_VERTEX takes its per-draw values.
 struct MeshUniforms {
@@ -24,6 +25,7 @@ struct LitFeatures {
     int shadowTaps = 4;  ///< bilinear comparison taps: 4 (a 4 x 4 texel filter) or 1 (2 x 2)
     bool shadows = true;
     bool vertexFog = false;
+    bool vertexShadowCoords = false;
     bool fastGamma = false;
 };
 

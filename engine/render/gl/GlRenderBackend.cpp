@@ -333,7 +333,7 @@ struct GlRenderBackend::Impl {
 
 bool GlRenderBackend::Impl::Build(std::string& error) {
     for (const bool soft : {false, true}) {
-        const std::string vertex = gl::MeshVertexDefines(soft, false) + gl::LIT_VERTEX;
+        const std::string vertex = gl::MeshVertexDefines(soft, false, false) + gl::LIT_VERTEX;
         if (!depth[soft].Build(soft ? "depth (soft)" : "depth", vertex, gl::DEPTH_FRAGMENT, error))
             return false;
         depthMesh[soft].Find(depth[soft]);
@@ -383,6 +383,7 @@ bool GlRenderBackend::Impl::Build(std::string& error) {
         .shadowTaps = settings.shadowTaps,
         .shadows = settings.shadows && shadowSize > 0,
         .vertexFog = settings.vertexFog,
+        .vertexShadowCoords = settings.vertexShadowCoords,
         .fastGamma = settings.fastGamma,
     });
     // The surfaces of every level's first frame (plain, jelly, road) are built now, so that

@@ -14,6 +14,7 @@ GlRenderSettings GlRenderSettings::ForQuality(RenderQuality quality) {
         settings.shadowMapSize = 512;
         settings.shadowTaps = 1;
         settings.vertexFog = true;
+        settings.vertexShadowCoords = true;
         settings.fastGamma = true;
     }
     return settings;

@@ -33,6 +33,10 @@ struct GlRenderSettings {
     int shadowTaps = 4;
     /// The fog's thickness computed per vertex and interpolated, instead of per pixel.
     bool vertexFog = false;
+    /// The sun's shadow-map coordinates computed per vertex and interpolated, instead of a matrix
+    /// product per pixel. The sun's projection is orthographic, so they interpolate exactly; only
+    /// the small offset along the normal follows the vertices' normals.
+    bool vertexShadowCoords = false;
     /// Gamma 2 (a square and a square root) instead of 2.2 (a power per channel, twice).
     bool fastGamma = false;
     /// Copies of one mesh with one surface are drawn in one instanced draw call per pass; off,

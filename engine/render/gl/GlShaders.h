@@ -8,7 +8,9 @@ namespace engine::gl {
 /// so the shadow moves with the body; rigid meshes get programs without that work. The position is
 /// invariant: the jelly's depth pass and its colour pass run this in different programs and must
 /// meet on the same depth. VERTEX_FOG: the fog's thickness is computed here and interpolated (the
-/// fast tier).
+/// fast tier). VERTEX_SHADOW: so are the sun's shadow-map coordinates; its projection is
+/// orthographic, an affine map of the position, so they interpolate exactly and each pixel is
+/// spared a matrix product (the fast tier).
 inline constexpr const char* LIT_VERTEX = R"(
 invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
@@ -35,6 +37,10 @@ flat out vec4 vColor2;
 uniform vec2 uFog;
 uniform vec3 uCameraPosition;
 out float vFog;
+#endif
+#ifdef VERTEX_SHADOW
+uniform mat4 uLightViewProjection;
+out vec3 vShadow;
 #endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -70,6 +76,12 @@ void main() {
 #ifdef VERTEX_FOG
     vFog = smoothstep(uFog.x, uFog.y, distance(world.xyz, uCameraPosition));
 #endif
+#ifdef VERTEX_SHADOW
+    // Offset along the normal as the per-pixel lookup does, so lit faces do not shadow
+    // themselves.
+    vShadow = (uLightViewProjection * vec4(world.xyz + normalize(normal) * 0.04, 1.0)).xyz * 0.5 +
+              0.5;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -100,6 +112,11 @@ flat in vec4 vColor2;
 #ifdef VERTEX_FOG
 in float vFog;
 #endif
+#ifdef VERTEX_SHADOW
+in vec3 vShadow;
+#else
+uniform mat4 uLightViewProjection;
+#endif
 uniform float uTwoTone;
 uniform float uGloss;
 uniform vec4 uTint;        // rgb: a state colour mixed into the jelly, linear; a: how much
@@ -112,7 +129,6 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;        // linear
 uniform vec2 uFog;             // start and end distance
 uniform vec3 uCameraPosition;
-uniform mat4 uLightViewProjection;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uTime;
@@ -149,8 +165,12 @@ float sunVisibility(vec3 n) {
 #ifndef SHADOWS
     return 1.0;
 #else
+#ifdef VERTEX_SHADOW
+    vec3 c = vShadow;
+#else
     vec4 p = uLightViewProjection * vec4(vWorld + n * 0.04, 1.0);
     vec3 c = p.xyz / p.w * 0.5 + 0.5;
+#endif
     if (c.x < 0.0 || c.y < 0.0 || c.x > 1.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
     float z = c.z - 0.002;
 #if SHADOW_TAPS == 1
