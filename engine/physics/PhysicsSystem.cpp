@@ -179,6 +179,10 @@ ColliderProxy* PhysicsWorld::Track(Collider& collider) {
     collider._proxy = proxy.get();
     proxy->registryIndex = colliders.size();
     colliders.push_back(std::move(proxy));
+    // Every spare was once a live record, so there are never more spares than the records'
+    // room: given that room now, a collider destroyed mid-run is kept without allocating.
+    if (spareColliders.capacity() < colliders.capacity())
+        spareColliders.reserve(colliders.capacity());
     return collider._proxy;
 }
 
