@@ -136,7 +136,8 @@ bool BuildMesh(const MeshCollider& mesh, const glm::vec3& scale, BulletShape& ou
         btQuantizedBvhNode node;
         out.meshTree->quantize(node.m_quantizedAabbMin, boxLow - grow, 0);
         out.meshTree->quantize(node.m_quantizedAabbMax, boxHigh + grow, 1);
-        node.m_escapeIndexOrTriangleIndex = static_cast<int>(t);  // part 0
+        node.m_escapeIndexOrTriangleIndex =
+            static_cast<int>(t);  // the mesh has one sub-mesh, index 0
         leaves.push_back(node);
     }
     out.meshTree->buildInternal();

@@ -9,15 +9,15 @@ namespace {
 class ColliderRecords : public PhysicsTest {
 protected:
     enum Kind { BoxOf, SphereOf };
-    struct Spec {
+    struct Shape {
         Kind kind;
         float extent;  ///< a box's size, a sphere's radius
         bool trigger = false;
     };
 
-    SceneObject& Make(const std::string& name, const Spec& spec) {
-        return spec.kind == BoxOf ? Box(name, {}, glm::vec3(spec.extent), spec.trigger)
-                                  : Sphere(name, {}, spec.extent, spec.trigger);
+    SceneObject& Make(const std::string& name, const Shape& shape) {
+        return shape.kind == BoxOf ? Box(name, {}, glm::vec3(shape.extent), shape.trigger)
+                                   : Sphere(name, {}, shape.extent, shape.trigger);
     }
 
     /// Where a ray along +x from x = -5 first meets a solid collider, or -1 when it meets none.
@@ -31,8 +31,8 @@ protected:
 TEST_F(ColliderRecords, AColliderMadeAfterOthersWereDestroyedIsBuiltAsItsOwnShapeSizeAndKind) {
     const struct {
         const char* name;
-        Spec before;
-        Spec after;
+        Shape before;
+        Shape after;
         float movedTo;  // x the new collider is moved to before its first step
         float surface;  // x where the ray meets the new collider; -1: it lets the ray through
     } cases[] = {
