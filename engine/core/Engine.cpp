@@ -494,6 +494,7 @@ void Engine::DestroyComponentNow(Component& component) {
     _scheduler.StopAll(component);
     _scheduler.CancelAllInvokes(component);
     component.Release();
+    ++_hierarchyRevision;
     auto& list = component.Owner()._components;
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const auto& c) { return c.get() == &component; });

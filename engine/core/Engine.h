@@ -1,6 +1,7 @@
 // Wobble engine — owns the scene objects and runs the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -91,6 +92,10 @@ public:
 
     /// Live components in creation order (tests, watchers). Includes ones marked for destruction.
     const std::vector<Component*>& AllComponents() const { return _components; }
+    /// Changes whenever an object is re-parented or a component is added to or removed from an
+    /// object. Answers that depend on which components sit above an object (whether a canvas is
+    /// a root one) can be kept until it changes.
+    std::uint64_t HierarchyRevision() const { return _hierarchyRevision; }
 
     // Scenes -----------------------------------------------------------------------------------
 
@@ -171,6 +176,7 @@ private:
     int _pendingScene = -1;
     double _physicsAccumulator = 0.0;
     bool _inTick = false;
+    std::uint64_t _hierarchyRevision = 0;
 
     std::vector<std::unique_ptr<SceneObject>> _objects;    ///< live, creation order
     std::vector<std::unique_ptr<SceneObject>> _templates;  ///< template library

@@ -73,6 +73,7 @@ void SceneObject::Adopt(std::unique_ptr<Component> component, const TypeInfo& ty
     component->_owner = this;
     component->_type = &type;
     _components.push_back(std::move(component));
+    ++_engine->_hierarchyRevision;
 }
 
 }  // namespace engine

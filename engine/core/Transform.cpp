@@ -104,6 +104,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         }
     }
     MarkChanged();
+    ++Owner().GetEngine()._hierarchyRevision;
     Owner().GetEngine().RefreshActivation(Owner());
 }
 

@@ -63,7 +63,10 @@ UiRect Canvas::ScreenRectWith(const CanvasScaler* scaler) const {
 
 UiRect Canvas::RootRect() const {
     // The scaler is looked up once here rather than by each step below.
-    const CanvasScaler* scaler = Owner().GetComponent<CanvasScaler>();
+    return RootRectWith(Owner().GetComponent<CanvasScaler>());
+}
+
+UiRect Canvas::RootRectWith(const CanvasScaler* scaler) const {
     const UiSystem* ui = Ui();
     if (!scaler || !scaler->UseSafeArea() || !ui) return ScreenRectWith(scaler);
     const float scale = ScaleFactorWith(scaler);
@@ -80,6 +83,15 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint, bool* ok) const {
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
     return canvasPoint * ScaleFactor() + Screen() * 0.5f;
+}
+
+CanvasScreenMapping Canvas::ScreenMapping() const {
+    const CanvasScaler* scaler = Owner().GetComponent<CanvasScaler>();
+    CanvasScreenMapping mapping;
+    mapping.rootRect = RootRectWith(scaler);
+    mapping.screenCenter = Screen() * 0.5f;
+    mapping.scaleFactor = ScaleFactorWith(scaler);
+    return mapping;
 }
 
 Camera* Canvas::EventCamera() const {

@@ -26,6 +26,18 @@ enum class RenderMode : int {
     WorldSpace = 2,
 };
 
+/// How a root screen-space canvas meets the screen, with its scaler looked up once: what a hit
+/// test needs of a canvas for a point, as RootRect, ScaleFactor and ScreenToCanvas give it.
+struct CanvasScreenMapping {
+    UiRect rootRect;
+    glm::vec2 screenCenter{0.0f};
+    float scaleFactor = 1.0f;
+
+    glm::vec2 ToCanvas(glm::vec2 screenPoint) const {
+        return (screenPoint - screenCenter) / scaleFactor;
+    }
+};
+
 /// A canvas needs a RectTransform on its object. A root canvas (no canvas above it) in screen
 /// space gives that rect transform the whole screen, or the safe area when its CanvasScaler asks,
 /// in canvas units: screen pixels divided by the scale factor, origin at the screen centre.
@@ -52,6 +64,8 @@ public:
     /// that is not usable in screen space.
     glm::vec2 ScreenToCanvas(glm::vec2 screenPoint, bool* ok = nullptr) const;
     glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
+    /// RootRect, ScaleFactor and the screen's centre in one go, to the same bits.
+    CanvasScreenMapping ScreenMapping() const;
 
     /// The camera a world-space canvas is seen through for pointer input: `_worldCamera` when
     /// set, else the main camera; null when there is neither.
@@ -74,6 +88,7 @@ private:
     /// ScaleFactor and ScreenRect with the owner's scaler (null: none) already found.
     float ScaleFactorWith(const CanvasScaler* scaler) const;
     UiRect ScreenRectWith(const CanvasScaler* scaler) const;
+    UiRect RootRectWith(const CanvasScaler* scaler) const;
 
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;

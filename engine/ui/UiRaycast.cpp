@@ -12,6 +12,20 @@ namespace engine {
 
 namespace {
 
+void Visit(const Transform& transform, const UiLayout* parent, glm::vec2 canvasPoint,
+           Graphic*& hit);
+
+/// An element laid out (`rect` null: an object without one) and then its children.
+void VisitLaidOut(const SceneObject& object, const RectTransform* rect, const UiLayout& layout,
+                  glm::vec2 canvasPoint, Graphic*& hit) {
+    if (Graphic* graphic = object.GetComponent<Graphic>();
+        graphic && graphic->AcceptsPointerHits()) {
+        if (rect && layout.CanvasRect().Contains(canvasPoint)) hit = graphic;
+    }
+    for (const Transform* child : object.GetTransform().Children())
+        Visit(*child, rect ? &layout : nullptr, canvasPoint, hit);
+}
+
 /// Depth first in hierarchy order, so the last hit is the one drawn on top. `parent` is the
 /// layout of the parent object's element (null when it has none); each element is laid out
 /// once, from its parent's layout, rather than up the chain for every hit test.
@@ -22,12 +36,19 @@ void Visit(const Transform& transform, const UiLayout* parent, glm::vec2 canvasP
     const RectTransform* rect = object.GetComponent<RectTransform>();
     UiLayout layout;
     if (rect) layout = parent ? rect->LayoutUnder(parent) : rect->Layout();
-    if (Graphic* graphic = object.GetComponent<Graphic>();
-        graphic && graphic->AcceptsPointerHits()) {
-        if (rect && layout.CanvasRect().Contains(canvasPoint)) hit = graphic;
-    }
-    for (const Transform* child : transform.Children())
-        Visit(*child, rect ? &layout : nullptr, canvasPoint, hit);
+    VisitLaidOut(object, rect, layout, canvasPoint, hit);
+}
+
+/// The walk from a root screen-space canvas, whose element lays out on the rectangle the
+/// mapping already holds (Layout() would find the canvas and its scaler again for it).
+void VisitScreenCanvas(const Canvas& canvas, const CanvasScreenMapping& mapping,
+                       glm::vec2 canvasPoint, Graphic*& hit) {
+    const SceneObject& object = canvas.Owner();
+    if (!object.ActiveInHierarchy()) return;
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    UiLayout layout;
+    if (rect) layout.rect = mapping.rootRect;
+    VisitLaidOut(object, rect, layout, canvasPoint, hit);
 }
 
 /// The element walk with the parent's rectangle carried down. Below a canvas no child is a
@@ -68,8 +89,9 @@ Graphic* RaycastTopmost(Engine& engine, glm::vec2 screenPoint) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const Canvas* canvas = *it;
         if (!canvas->IsScreenSpaceUsable()) continue;
+        const CanvasScreenMapping mapping = canvas->ScreenMapping();
         Graphic* hit = nullptr;
-        Visit(canvas->GetTransform(), nullptr, canvas->ScreenToCanvas(screenPoint), hit);
+        VisitScreenCanvas(*canvas, mapping, mapping.ToCanvas(screenPoint), hit);
         if (hit) return hit;
     }
     // World-space canvases lie under every screen-space one; among them the nearest along the
@@ -103,8 +125,9 @@ bool CanvasWalkHit(Engine& engine, glm::vec2 screenPoint) {
         if (!canvas->IsScreenSpaceUsable()) continue;
         const RectTransform* rect = canvas->Owner().GetComponent<RectTransform>();
         if (!rect) continue;
-        const glm::vec2 local = canvas->ScreenToCanvas(screenPoint);
-        const UiRect root = rect->Rect();
+        const CanvasScreenMapping mapping = canvas->ScreenMapping();
+        const glm::vec2 local = mapping.ToCanvas(screenPoint);
+        const UiRect& root = mapping.rootRect;
         if (root.Contains(local) && ElementWalk(*rect, root, true, local)) return true;
     }
     return false;

@@ -35,21 +35,49 @@ void UiSystem::Register(Canvas& canvas) {
     for (const Ref<Canvas>& c : _registered)
         if (c.Get() == &canvas) return;
     _registered.emplace_back(canvas);
+    _orderValid = false;
 }
 
 void UiSystem::Unregister(const Canvas& canvas) {
     std::erase_if(_registered, [&](const Ref<Canvas>& c) { return c.Get() == &canvas; });
+    _orderValid = false;
+}
+
+bool UiSystem::OrderStillHolds() const {
+    if (!_orderValid || _orderedFrom.size() != _registered.size()) return false;
+    if (_orderedEngine && _orderedEngine->HierarchyRevision() != _orderedRevision) return false;
+    for (std::size_t i = 0; i < _orderedFrom.size(); ++i) {
+        // Resolving the handle first: the canvas is read only while it is alive.
+        const CanvasState& state = _orderedFrom[i];
+        if (_registered[i].Get() != state.canvas ||
+            state.canvas->SortingOrder() != state.sortingOrder ||
+            state.canvas->IsActiveAndEnabled() != state.activeAndEnabled)
+            return false;
+    }
+    return true;
 }
 
 const std::vector<Canvas*>& UiSystem::Canvases() {
+    if (!OrderStillHolds()) Reorder();
+    return _ordered;
+}
+
+void UiSystem::Reorder() {
     _ordered.clear();
+    _orderedFrom.clear();
+    _orderedEngine = nullptr;
     for (const Ref<Canvas>& ref : _registered) {
         Canvas* canvas = ref.Get();
-        if (canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
-            _ordered.push_back(canvas);
+        // A registered canvas that no longer resolves leaves the states short of the
+        // registrations, so the list is made again on every call until it unregisters.
+        if (!canvas) continue;
+        const bool activeAndEnabled = canvas->IsActiveAndEnabled();
+        _orderedFrom.push_back({canvas, canvas->SortingOrder(), activeAndEnabled});
+        _orderedEngine = &canvas->GetEngine();
+        if (activeAndEnabled && canvas->IsRootCanvas()) _ordered.push_back(canvas);
     }
-    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer, so asking for the
-    // list (every hit test does) allocates nothing. A scene has a handful of canvases.
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer, so making the
+    // list allocates nothing once it has its room. A scene has a handful of canvases.
     for (std::size_t i = 1; i < _ordered.size(); ++i) {
         Canvas* canvas = _ordered[i];
         std::size_t j = i;
@@ -57,7 +85,8 @@ const std::vector<Canvas*>& UiSystem::Canvases() {
             _ordered[j] = _ordered[j - 1];
         _ordered[j] = canvas;
     }
-    return _ordered;
+    _orderedRevision = _orderedEngine ? _orderedEngine->HierarchyRevision() : 0;
+    _orderValid = _orderedFrom.size() == _registered.size();
 }
 
 void UiSystem::OnInputPhase(Engine& engine) {

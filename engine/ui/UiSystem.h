@@ -1,6 +1,7 @@
 // Wobble engine — the screen the UI lays out on and the canvases that are live.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -30,7 +31,10 @@ struct SafeAreaInsets {
 /// the 1080 × 1920 reference portrait.
 ///
 /// Canvases register while enabled; `Canvases()` lists the root ones by sorting order, ties in
-/// the order they were enabled, so the last one draws on top and is hit first.
+/// the order they were enabled, so the last one draws on top and is hit first. Every hit test
+/// asks for that list, so it is kept: it is made again when a canvas registers or unregisters,
+/// a listed canvas changes its sorting order or its enabled state, or the engine's hierarchy
+/// changes (which decides which canvases are roots).
 class UiSystem final : public EngineSystem {
 public:
     static constexpr glm::vec2 DEFAULT_SCREEN{1080.0f, 1920.0f};
@@ -56,10 +60,23 @@ public:
     void OnInputPhase(Engine& engine) override;
 
 private:
+    /// What the kept list was made from, for each registered canvas, in registration order.
+    struct CanvasState {
+        const Canvas* canvas;
+        int sortingOrder;
+        bool activeAndEnabled;
+    };
+    bool OrderStillHolds() const;
+    void Reorder();
+
     glm::vec2 _screen = DEFAULT_SCREEN;
     SafeAreaInsets _insets;
     std::vector<Ref<Canvas>> _registered;
     std::vector<Canvas*> _ordered;
+    std::vector<CanvasState> _orderedFrom;
+    const Engine* _orderedEngine = nullptr;
+    std::uint64_t _orderedRevision = 0;
+    bool _orderValid = false;
 };
 
 }  // namespace engine
