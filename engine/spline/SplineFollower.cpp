@@ -95,7 +95,8 @@ void SplineFollower::Advance(float deltaTime) {
 void SplineFollower::ApplyToTransform() {
     const Spline* spline = _spline.Get();
     if (!spline) return;
-    spline->Place(GetTransform(), _fraction, _motionOffset);
+    _sample.Update(*spline, _fraction);
+    Spline::PlaceAt(GetTransform(), _sample.Sample(), _sample.Rotation(), _motionOffset);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/spline/KeptSplineSample.h"
 #include "engine/spline/Spline.h"
 
 namespace engine {
@@ -79,6 +80,8 @@ private:
     glm::vec2 _motionOffset{0.0f};
     float _fraction = 0.0f;
     bool _reachedEnd = false;
+    /// An offset set in the same frame as the update places the object twice at one fraction.
+    KeptSplineSample _sample;
 };
 
 }  // namespace engine

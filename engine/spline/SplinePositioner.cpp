@@ -1,8 +1,6 @@
 // Wobble engine — holds its object at one place along a spline.
 #include "engine/spline/SplinePositioner.h"
 
-#include <bit>
-
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -44,26 +42,13 @@ bool SplinePositioner::StillPlaced(const Spline& spline) const {
                _placedParentMatrix;
 }
 
-void SplinePositioner::Sample(const Spline& spline) {
-    const std::uint64_t revision = spline.Revision();  // rebuilds a stale curve first
-    const auto fractionBits = std::bit_cast<std::uint32_t>(_fraction);
-    if (spline.Id() == _sampledSpline && revision == _sampledRevision &&
-        fractionBits == _sampledFractionBits)
-        return;
-    _sample = spline.Evaluate(_fraction);
-    _sampleRotation = LookRotation(_sample.tangent, _sample.up);
-    _sampledSpline = spline.Id();
-    _sampledRevision = revision;
-    _sampledFractionBits = fractionBits;
-}
-
 void SplinePositioner::ApplyToTransform() {
     const Spline* spline = _spline.Get();
     if (!spline) return;
     // The curve clamps or wraps the fraction itself, so the stored value stays what was set.
     Transform& transform = GetTransform();
-    Sample(*spline);
-    Spline::PlaceAt(transform, _sample, _sampleRotation, _motionOffset);
+    _sample.Update(*spline, _fraction);
+    Spline::PlaceAt(transform, _sample.Sample(), _sample.Rotation(), _motionOffset);
     _placedSpline = spline->Id();
     _placedRevision = spline->Revision();
     _placedFraction = _fraction;

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/spline/KeptSplineSample.h"
 #include "engine/spline/Spline.h"
 
 namespace engine {
@@ -44,21 +45,13 @@ private:
     /// (and its parent) where the last placement left them. A tweened offset is placed by its
     /// setter, so the update after it has nothing to do.
     bool StillPlaced(const Spline& spline) const;
-    /// Brings the kept sample up to date: taken again only for another curve, revision or
-    /// fraction (compared bit for bit, so a kept sample is exactly the one the curve would
-    /// give). An offset tweened across the road places the object every frame at one fraction.
-    void Sample(const Spline& spline);
 
     Ref<Spline> _spline;
     float _fraction = 0.0f;
     glm::vec2 _motionOffset{0.0f};
 
-    // The sample of the curve at the fraction, and the rotation looking along it.
-    ObjectId _sampledSpline;
-    std::uint64_t _sampledRevision = 0;
-    std::uint32_t _sampledFractionBits = 0;
-    SplineSample _sample;
-    glm::quat _sampleRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// An offset tweened across the road places the object every frame at one fraction.
+    KeptSplineSample _sample;
 
     // The last placement.
     ObjectId _placedSpline;

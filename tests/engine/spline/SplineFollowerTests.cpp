@@ -242,6 +242,55 @@ TEST_F(SplineScene, APositionerPlacesAsTheSplineDoesAfterEachChangeOfItsCurveOrF
     }
 }
 
+TEST_F(SplineScene, AFollowerPlacesAsTheSplineDoesWhenItsOffsetIsSetAroundItsUpdates) {
+    // The runner sets its follower's offset every frame, before or after the follower's own
+    // update moved it on: each placement must be the one the spline gives for the state then.
+    follower->SetFollowSpeed(4.0f);
+    Spline* other = engine.CreateObject("Other").AddComponent<Spline>();
+    other->SetPoints({{5, 0, 0}, {5, 0, 10}, {9, 0, 20}});
+    Transform& reference = engine.CreateObject("Reference").GetTransform();
+    const auto expectPlaced = [&] {
+        follower->GetSpline()->Place(reference, follower->Fraction(), follower->MotionOffset());
+        EXPECT_EQ(RunnerPosition(), reference.Position());
+        EXPECT_EQ(runner->GetTransform().Rotation(), reference.Rotation());
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes{
+        {"offset after an update",
+         [&] {
+             follower->SetMotionOffset({1.5f, 0.25f});
+         }},
+        {"the same offset again",
+         [&] {
+             follower->SetMotionOffset({1.5f, 0.25f});
+         }},
+        {"fraction", [&] { follower->SetFraction(0.6f); }},
+        {"the points",
+         [&] {
+             spline->SetPoints({{0, 0, 0}, {4, 0, 9}, {0, 0, 18}});
+         }},
+        {"the spline object moved",
+         [&] {
+             spline->GetTransform().SetPosition({0, 0, 3});
+         }},
+        {"another spline", [&] { follower->SetSpline(other); }},
+        {"following stopped", [&] { follower->SetFollow(false); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        follower->SetMotionOffset(follower->MotionOffset() + glm::vec2(0.1f, 0.0f));
+        expectPlaced();
+        engine.Tick(kFrame);
+        expectPlaced();
+        follower->SetMotionOffset(follower->MotionOffset() - glm::vec2(0.2f, 0.0f));
+        expectPlaced();
+    }
+}
+
 TEST_F(SplineScene, ABezierSplineWithALeftOverPointWarnsOnce) {
     ScopedLogCapture log;
     spline->SetSplineType(SplineType::Bezier);
