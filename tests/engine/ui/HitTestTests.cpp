@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/CanvasGroup.h"
@@ -82,6 +87,70 @@ TEST_F(HitTestTest, TheCanvasWalkLooksThroughElementsWithoutGraphicsToTheirChild
     EXPECT_FALSE(CanvasWalkHit(engine, Screen({150, 0})));  // inside the group, no graphic
     button.Owner().SetActive(false);
     EXPECT_FALSE(CanvasWalkHit(engine, Screen({250, 0})));
+}
+
+TEST_F(HitTestTest, TheListOfCanvasesFollowsEveryChangeMadeSinceItWasLastAskedFor) {
+    // Back (order 0) is a root; Front (order 5) sits under a plain Holder object. The list is
+    // asked for once, then changed, then asked for again in the same frame unless said.
+    struct Case {
+        const char* what;
+        std::function<void(Canvas& back, Canvas& front, SceneObject& holder)> change;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](Canvas&, Canvas&, SceneObject&) {}, {"Back", "Front"}},
+        {"the back canvas's order raised by its setter",
+         [](Canvas& back, Canvas&, SceneObject&) { back.SetSortingOrder(10); },
+         {"Front", "Back"}},
+        {"the back canvas's order written by address",
+         [](Canvas& back, Canvas&, SceneObject&) {
+             const FieldInfo* field = back.Type().FindField("_sortingOrder");
+             ASSERT_NE(field, nullptr);
+             *static_cast<int*>(field->address(back)) = 10;
+         },
+         {"Front", "Back"}},
+        {"the front canvas disabled",
+         [](Canvas&, Canvas& front, SceneObject&) { front.SetEnabled(false); },
+         {"Back"}},
+        {"the holder deactivated",
+         [](Canvas&, Canvas&, SceneObject& holder) { holder.SetActive(false); },
+         {"Back"}},
+        {"the front canvas moved under the back one",
+         [](Canvas& back, Canvas& front, SceneObject&) {
+             front.GetTransform().SetParent(&back.GetTransform());
+         },
+         {"Back"}},
+        {"the holder moved under the back canvas",
+         [](Canvas& back, Canvas&, SceneObject& holder) {
+             holder.GetTransform().SetParent(&back.GetTransform());
+         },
+         {"Back"}},
+        {"a canvas added to the holder",
+         [](Canvas&, Canvas&, SceneObject& holder) {
+             holder.AddComponent<RectTransform>();
+             holder.AddComponent<Canvas>();
+         },
+         {"Back", "Holder"}},
+        {"the front canvas destroyed, at the end of the frame",
+         [this](Canvas&, Canvas& front, SceneObject&) {
+             engine.Destroy(front.Owner());
+             engine.Tick(kFrame);
+         },
+         {"Back"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.DestroyAllNow();
+        Canvas& back = MakeCanvas("Back", false, 0);
+        SceneObject& holder = engine.CreateObject("Holder");
+        Canvas& front = MakeCanvas("Front", false, 5);
+        front.GetTransform().SetParent(&holder.GetTransform());
+        ASSERT_EQ(ui->Canvases().size(), 2u);
+        c.change(back, front, holder);
+        std::vector<std::string> names;
+        for (const Canvas* canvas : ui->Canvases()) names.push_back(canvas->Owner().Name());
+        EXPECT_EQ(names, c.expected);
+    }
 }
 
 }  // namespace
