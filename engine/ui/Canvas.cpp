@@ -1,12 +1,14 @@
 // Wobble engine — the root of a UI tree.
 #include "engine/ui/Canvas.h"
 
+#include <bit>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
@@ -85,13 +87,47 @@ glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
     return canvasPoint * ScaleFactor() + Screen() * 0.5f;
 }
 
+Canvas::MappingInputs Canvas::ReadMappingInputs(const CanvasScaler* scaler) const {
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    const UiSystem* ui = Ui();
+    const glm::vec2 screen = Screen();
+    const SafeAreaInsets insets = ui ? ui->Insets() : SafeAreaInsets{};
+    MappingInputs inputs{};
+    inputs[0] = static_cast<std::uint32_t>(_renderMode);
+    inputs[1] = (ui ? 1u : 0u) | (scaler ? 2u : 0u);
+    inputs[2] = bits(screen.x);
+    inputs[3] = bits(screen.y);
+    inputs[4] = bits(insets.left);
+    inputs[5] = bits(insets.right);
+    inputs[6] = bits(insets.top);
+    inputs[7] = bits(insets.bottom);
+    if (scaler) {
+        inputs[8] = static_cast<std::uint32_t>(scaler->_uiScaleMode);
+        inputs[9] = bits(scaler->_scaleFactor);
+        inputs[10] = bits(scaler->_referenceResolution.x);
+        inputs[11] = bits(scaler->_referenceResolution.y);
+        inputs[12] = static_cast<std::uint32_t>(scaler->_screenMatchMode);
+        inputs[13] = bits(scaler->_matchWidthOrHeight);
+        inputs[14] = scaler->_useSafeArea ? 1u : 0u;
+    }
+    return inputs;
+}
+
 CanvasScreenMapping Canvas::ScreenMapping() const {
-    const CanvasScaler* scaler = Owner().GetComponent<CanvasScaler>();
-    CanvasScreenMapping mapping;
-    mapping.rootRect = RootRectWith(scaler);
-    mapping.screenCenter = Screen() * 0.5f;
-    mapping.scaleFactor = ScaleFactorWith(scaler);
-    return mapping;
+    const std::uint64_t revision = GetEngine().HierarchyRevision();
+    const bool sameHierarchy = _mappingKnown && revision == _mappingRevision;
+    const CanvasScaler* scaler =
+        sameHierarchy ? _mappingScaler : Owner().GetComponent<CanvasScaler>();
+    const MappingInputs inputs = ReadMappingInputs(scaler);
+    if (sameHierarchy && inputs == _mappingInputs) return _mapping;
+    _mapping.rootRect = RootRectWith(scaler);
+    _mapping.screenCenter = Screen() * 0.5f;
+    _mapping.scaleFactor = ScaleFactorWith(scaler);
+    _mappingInputs = inputs;
+    _mappingScaler = scaler;
+    _mappingRevision = revision;
+    _mappingKnown = true;
+    return _mapping;
 }
 
 Camera* Canvas::EventCamera() const {

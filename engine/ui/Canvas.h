@@ -1,6 +1,9 @@
 // Wobble engine — the root of a UI tree: how it maps to the screen and in which order it draws.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -64,7 +67,8 @@ public:
     /// that is not usable in screen space.
     glm::vec2 ScreenToCanvas(glm::vec2 screenPoint, bool* ok = nullptr) const;
     glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
-    /// RootRect, ScaleFactor and the screen's centre in one go, to the same bits.
+    /// RootRect, ScaleFactor and the screen's centre in one go, to the same bits. Kept from one
+    /// call to the next while the screen, the safe area, the scaler and the render mode stay.
     CanvasScreenMapping ScreenMapping() const;
 
     /// The camera a world-space canvas is seen through for pointer input: `_worldCamera` when
@@ -89,6 +93,9 @@ private:
     float ScaleFactorWith(const CanvasScaler* scaler) const;
     UiRect ScreenRectWith(const CanvasScaler* scaler) const;
     UiRect RootRectWith(const CanvasScaler* scaler) const;
+    /// Everything ScreenMapping reads, bit for bit, besides which scaler the object carries.
+    using MappingInputs = std::array<std::uint32_t, 15>;
+    MappingInputs ReadMappingInputs(const CanvasScaler* scaler) const;
 
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;
@@ -96,6 +103,13 @@ private:
     /// The engine's UI system, once this canvas has registered with it: systems stay as long as
     /// their engine, and every hit test asks a canvas for the screen several times.
     const UiSystem* _ui = nullptr;
+    // The last screen mapping and what it was made from. Which scaler sits on the object can
+    // change only with the engine's hierarchy revision; its fields and the screen are compared.
+    mutable CanvasScreenMapping _mapping;
+    mutable MappingInputs _mappingInputs{};
+    mutable const CanvasScaler* _mappingScaler = nullptr;
+    mutable std::uint64_t _mappingRevision = 0;
+    mutable bool _mappingKnown = false;
 };
 
 }  // namespace engine

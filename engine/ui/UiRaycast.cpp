@@ -58,8 +58,9 @@ bool ElementWalk(const RectTransform& parent, const UiRect& parentRect, bool und
     const UiLayout parentLayout{parentRect, glm::vec2(0.0f), glm::vec2(1.0f)};
     for (const Transform* childTransform : parent.GetTransform().Children()) {
         const SceneObject& child = childTransform->Owner();
+        if (!child.ActiveInHierarchy()) continue;
         const RectTransform* rect = child.GetComponent<RectTransform>();
-        if (!rect || !child.ActiveInHierarchy()) continue;
+        if (!rect) continue;
         glm::vec2 position;
         UiRect own;
         if (underCanvas || !rect->IsCanvasRoot()) {
