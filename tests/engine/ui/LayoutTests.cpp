@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Transform.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -104,6 +107,59 @@ TEST_F(LayoutTest, ASafeAreaCanvasLaysOutInsideTheInsetsAndMapsScreenPixels) {
     EXPECT_EQ(canvas.CanvasToScreen(rect.min), glm::vec2(10, 30));
     EXPECT_EQ(canvas.ScreenToCanvas({270, 480}), glm::vec2(0, 0));
     EXPECT_EQ(canvas.ScreenRect().size, glm::vec2(1080, 1920));  // the full screen stays reachable
+}
+
+// The hit tests take a canvas's screen mapping, which it keeps from one test to the next; after
+// any change it must still be what the canvas's own functions compute, to the bit.
+TEST_F(LayoutTest, TheScreenMappingAHitTestTakesFollowsEveryChangeToTheCanvasAndTheScreen) {
+    Canvas& canvas = MakeCanvas("Canvas", true);
+    CanvasScaler* scaler = canvas.Owner().GetComponent<CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [] {}},
+        {"the screen size",
+         [&] {
+             ui->SetScreenSize({540, 960});
+         }},
+        {"the safe area", [&] { ui->SetSafeAreaInsets({.left = 10, .top = 50, .bottom = 30}); }},
+        {"the scaler's reference",
+         [&] {
+             scaler->_referenceResolution = {720, 1280};
+         }},
+        {"the scaler's match mode",
+         [&] {
+             scaler->_screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+             scaler->_matchWidthOrHeight = 0.25f;
+         }},
+        {"the safe area left aside", [&] { scaler->_useSafeArea = false; }},
+        {"a constant pixel size",
+         [&] {
+             scaler->_uiScaleMode = ScaleMode::ConstantPixelSize;
+             scaler->_scaleFactor = 3.0f;
+         }},
+        {"the scaler destroyed, at the end of the frame",
+         [&] {
+             engine.Destroy(*scaler);
+             engine.Tick(kFrame);
+         }},
+        {"a new scaler", [&] { scaler = canvas.Owner().AddComponent<CanvasScaler>(); }},
+        {"a camera canvas", [&] { canvas.SetRenderMode(RenderMode::ScreenSpaceCamera); }},
+    };
+    const glm::vec2 point{100, 700};
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        (void)canvas.ScreenMapping();  // the mapping before the change, kept
+        change.apply();
+        const CanvasScreenMapping mapping = canvas.ScreenMapping();
+        EXPECT_EQ(mapping.rootRect.min, canvas.RootRect().min);
+        EXPECT_EQ(mapping.rootRect.size, canvas.RootRect().size);
+        EXPECT_EQ(mapping.scaleFactor, canvas.ScaleFactor());
+        EXPECT_EQ(mapping.ToCanvas(point), canvas.ScreenToCanvas(point));
+    }
 }
 
 // The hit tests carry each element's layout down to its children instead of walking up the
