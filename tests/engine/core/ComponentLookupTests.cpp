@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +81,47 @@ TEST_F(ComponentLookupFixture, AnswersStayRightPastTheNumberOfAnswersATypeKeeps)
     for (int round_ = 0; round_ < 3; ++round_) {
         SCOPED_TRACE(round_);
         EXPECT_EQ(FoundNumbered(object, kTypes), expected);
+    }
+}
+
+// Answers kept on the strength of the hierarchy revision (which canvases are roots, which scaler
+// a canvas has) go stale exactly when it moves: for every change of parents or components, and
+// for nothing else a frame does.
+TEST_F(ComponentLookupFixture, TheHierarchyRevisionMovesWithParentsAndComponentsOnly) {
+    SceneObject& parent = engine.CreateObject("Parent");
+    SceneObject& child = engine.CreateObject("Child");
+    Label* label = child.AddComponent<Label>();
+    engine.Tick(0.02f);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const std::vector<Case> cases{
+        {"a frame", [&] { engine.Tick(0.02f); }, false},
+        {"a move",
+         [&] {
+             child.GetTransform().SetPosition({1, 2, 3});
+         },
+         false},
+        {"deactivated", [&] { child.SetActive(false); }, false},
+        {"a component disabled", [&] { label->SetEnabled(false); }, false},
+        {"re-parented", [&] { child.GetTransform().SetParent(&parent.GetTransform()); }, true},
+        {"the same parent again", [&] { child.GetTransform().SetParent(&parent.GetTransform()); },
+         false},
+        {"a component added", [&] { child.AddComponent<Round>(); }, true},
+        {"a component destroyed, at the end of the frame",
+         [&] {
+             engine.Destroy(*label);
+             engine.Tick(0.02f);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = engine.HierarchyRevision();
+        c.change();
+        EXPECT_EQ(engine.HierarchyRevision() != before, c.moves);
     }
 }
 
