@@ -3,7 +3,9 @@
 #include "engine/physics/MeshCollider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -57,6 +59,20 @@ btTransform ColliderPose(const Transform& transform, const Collider& collider,
 btTransform BodyPose(const Transform& transform, const glm::vec3& offset) {
     const glm::quat rotation = transform.Rotation();
     return btTransform(ToBullet(rotation), ToBullet(transform.Position() + rotation * offset));
+}
+
+/// Equal to the bit: == takes -0 for 0, and a box computed from either would differ in the
+/// sign of a zero.
+bool SameBits(const btTransform& a, const btTransform& b) {
+    const auto same = [](const btVector3& x, const btVector3& y) {
+        for (int i = 0; i < 3; ++i)
+            if (std::bit_cast<std::uint32_t>(x[i]) != std::bit_cast<std::uint32_t>(y[i]))
+                return false;
+        return true;
+    };
+    for (int row = 0; row < 3; ++row)
+        if (!same(a.getBasis()[row], b.getBasis()[row])) return false;
+    return same(a.getOrigin(), b.getOrigin());
 }
 
 bool Leaving(const ColliderProxy& proxy) {
@@ -400,6 +416,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     glm::vec3 velocity = body._velocity, angular = body._angularVelocity;
     RemoveFromWorld(proxy);
     for (ColliderProxy* trigger : proxy.triggers) RemoveFromWorld(*trigger);
+    proxy.boundsCurrent = false;
     std::vector<ColliderProxy*>& previous = rebuiltParts;
     previous.assign(proxy.solids.begin(), proxy.solids.end());
     previous.insert(previous.end(), proxy.triggers.begin(), proxy.triggers.end());
@@ -589,6 +606,16 @@ void PhysicsWorld::RefreshBounds(BodyProxy& proxy) {
     world.updateSingleAabb(proxy.object->object.get());
     for (ColliderProxy* trigger : proxy.triggers)
         world.updateSingleAabb(trigger->object->object.get());
+    proxy.boundsCurrent = true;
+}
+
+bool PhysicsWorld::KeepBounds(BodyProxy& proxy, const btTransform& pose) {
+    // The same bits of the same world transform and shape give Bullet the same box: refreshing
+    // it would only be the broadphase's bookkeeping, which KeepUnmoved does. A trigger has a
+    // box of its own (and a rebuild of its own), so a body with triggers is refreshed in full.
+    if (!proxy.boundsCurrent || !proxy.triggers.empty()) return false;
+    if (!SameBits(proxy.object->Rigid()->getWorldTransform(), pose)) return false;
+    return bullet->broadphase.KeepUnmoved(proxy.object->object->getBroadphaseHandle());
 }
 
 bool PhysicsWorld::Rescale(ColliderProxy& proxy, const glm::vec3& scale) {
@@ -788,12 +815,14 @@ void PhysicsWorld::SyncTransforms() {
             }
             btRigidBody* rigid = body->object->Rigid();
             const btTransform pose = BodyPose(*body->transform, body->shapeOffset);
+            // A held body's transform is often written with the values it has.
+            const bool unmoved = body->held && KeepBounds(*body, pose);
             rigid->setWorldTransform(pose);
             if (body->dynamic && !body->held) rigid->setInterpolationWorldTransform(pose);
             for (ColliderProxy* trigger : body->triggers)
                 trigger->object->object->setWorldTransform(
                     ColliderPose(*body->transform, *trigger->collider, trigger->builtScale));
-            if (body->held) RefreshBounds(*body);
+            if (body->held && !unmoved) RefreshBounds(*body);
             ++synced;
         }
         PushBodyState(*body);

@@ -28,6 +28,7 @@ struct BulletObject;   ///< a btCollisionObject, or a btRigidBody with its compo
 struct BulletContext;  ///< the Bullet world and its helpers
 }  // namespace engine
 class btCollisionObject;
+class btTransform;
 namespace engine {
 
 /// What a Bullet collision object's user pointer names.
@@ -82,6 +83,9 @@ struct BodyProxy : PhysicsHandle {
     /// Dynamic but frozen on every axis: nothing can move it, so Bullet holds it as a kinematic
     /// object that is never integrated or solved, and its bounds follow only its transform.
     bool held = false;
+    /// Held: its broadphase box was last computed from the world transform and shape it has
+    /// now (set by RefreshBounds, cleared by a rebuild, whose box Bullet computes differently).
+    bool boundsCurrent = false;
     glm::vec3 builtScale{0.0f};
     /// Where the Bullet body sits in the object's frame: a body of one collider uses that
     /// collider's shape directly, placed at its centre; a compound body sits at the origin.
@@ -172,6 +176,9 @@ struct PhysicsWorld {
     /// Refreshes the broadphase bounds of a held body and its triggers after they were placed
     /// (the step refreshes only what is in the world's moving list).
     void RefreshBounds(BodyProxy& proxy);
+    /// For a held body about to be placed at `pose`: true when its bounds need no refresh, the
+    /// broadphase having done what a refresh to the same box would (see KeepUnmoved).
+    bool KeepBounds(BodyProxy& proxy, const btTransform& pose);
     void RemoveFromWorld(ColliderProxy& proxy);
     void RemoveFromWorld(BodyProxy& proxy);
     void DetachFromBody(ColliderProxy& proxy);

@@ -26,6 +26,27 @@ struct NewPairs final : btDbvt::ICollide {
 
 }  // namespace
 
+bool StaticBatchBroadphase::KeepUnmoved(btBroadphaseProxy* handle) {
+    auto* proxy = static_cast<btDbvtProxy*>(handle);
+    if (proxy->stage == STAGECOUNT) return false;
+    const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    if (!proxy->leaf->volume.Contain(box)) return false;
+    ++m_updates_call;
+    btDbvtProxy*& from = m_stageRoots[proxy->stage];
+    if (proxy->links[0])
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        from = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    proxy->stage = m_stageCurrent;
+    btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
+    return true;
+}
+
 void StaticBatchBroadphase::BeginStaticBatch() {
     _batching = true;
     _batch.clear();

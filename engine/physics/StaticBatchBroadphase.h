@@ -34,6 +34,13 @@ public:
     /// Builds the tree of the collected proxies and hangs it into the resting tree.
     void EndStaticBatch();
 
+    /// What setAabb does for a proxy given the box it already has, when that is bookkeeping
+    /// only: a proxy of the moving tree whose leaf holds its box is counted as updated and
+    /// moved to the front of the current stage's list, so it stays among the moving proxies as
+    /// long as it would have. False, having done nothing, for a proxy that setAabb would move
+    /// (one in the resting tree, or one whose leaf no longer holds its box).
+    bool KeepUnmoved(btBroadphaseProxy* proxy);
+
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                    int shapeType, void* userPointer, int collisionFilterGroup,
                                    int collisionFilterMask, btDispatcher* dispatcher) override;
