@@ -1,4 +1,7 @@
 // Ray casts: order, distances, normals, layer masks, triggers and the colliders they name.
+#include <functional>
+#include <vector>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace engine::testing {
@@ -116,6 +119,53 @@ TEST_F(Raycasts, AMovedColliderIsFoundWhereItWasAtTheLastStep) {
     EXPECT_TRUE(hits.empty());
     RaycastHit hit;
     EXPECT_TRUE(physics->Raycast({6, 0, 0}, {0, 1, 0}, 20, LayerBit(2), hit));
+}
+
+// A held body whose transform is written every step with the values it has (as the game's
+// enemies are) keeps its broadphase box without a refresh; whatever else happens to it, a ray
+// must still find it where it is, and only there.
+TEST_F(Raycasts, AHeldBodyWrittenInPlaceEveryStepIsFoundWhereverItIs) {
+    SceneObject& held = Sphere("Held", {0, 0, 50}, 0.5f);
+    auto* sphere = held.GetComponent<SphereCollider>();
+    Body(held, false).SetConstraints(RigidBodyConstraints::FreezeAll);
+    Step();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float hitX;   // a ray down through (x, 5, 50) finds the body here...
+        float missX;  // ...and not here
+    };
+    const std::vector<Case> cases{
+        {"written in place", [] {}, 0.0f, 0.7f},
+        {"moved",
+         [&] {
+             held.GetTransform().SetPosition({4, 0, 50});
+         },
+         4.0f, 0.0f},
+        {"written in place after the move", [] {}, 4.0f, 0.0f},
+        {"grown", [&] { held.GetTransform().SetLocalScale(glm::vec3(3.0f)); }, 5.3f, 5.7f},
+        {"its collider made a trigger and solid again",
+         [&] {
+             sphere->SetTrigger(true);
+             Step();
+             sphere->SetTrigger(false);
+         },
+         5.3f, 5.7f},
+        {"its collider shrunk", [&] { sphere->SetRadius(0.25f); }, 4.6f, 5.0f},
+    };
+    RaycastHit hit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        for (int i = 0; i < 3; ++i) {
+            Transform& t = held.GetTransform();
+            t.SetPosition(t.Position());
+            t.SetLocalScale(t.LocalScale());
+            Step();
+            EXPECT_TRUE(physics->Raycast({c.hitX, 5, 50}, {0, -1, 0}, 10, ALL_LAYERS, hit));
+            EXPECT_FALSE(physics->Raycast({c.missX, 5, 50}, {0, -1, 0}, 10, ALL_LAYERS, hit));
+        }
+    }
 }
 
 }  // namespace
