@@ -6,10 +6,14 @@
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, std::string name, ObjectSpace space)
-    : _engine(&engine),
-      _name(std::move(name)),
-      _space(space),
-      _components(ComponentList::allocator_type(engine._memory)) {}
+    : _space(space),
+      _engine(&engine),
+      _components(ComponentList::allocator_type(engine._memory, _componentRoom, COMPONENT_ROOM)),
+      _name(std::move(name)) {
+    // The list's room is taken at once: grown from one entry to two and four, the list would
+    // take a block of the memory at its first growth and leave the room unused.
+    _components.reserve(COMPONENT_ROOM);
+}
 
 SceneObject::~SceneObject() = default;
 

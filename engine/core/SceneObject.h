@@ -1,6 +1,8 @@
 // Wobble engine — a node of the scene: name, tag, layer, active flag, transform, components.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,9 +51,12 @@ public:
     std::string Path() const;
 
     // Components --------------------------------------------------------------------------
-    /// Its components, the transform first; the list lives in its engine's object memory.
+    /// Its components, the transform first. The first few live inside the object, more in its
+    /// engine's object memory.
     using ComponentList =
         std::vector<std::unique_ptr<Component>, ObjectMemoryAllocator<std::unique_ptr<Component>>>;
+    /// How many components the list holds inside the object: most objects have no more.
+    static constexpr std::uint32_t COMPONENT_ROOM = 4;
     const ComponentList& Components() const { return _components; }
 
     /// Adds a component of a reflected type; null for an abstract type.
@@ -87,9 +92,9 @@ private:
     template <class Visit>
     void VisitDepthFirst(bool includeInactive, Visit&& visit) const;
 
-    Engine* _engine;
-    std::string _name;
-    std::string _tag = "Untagged";
+    // What the walks over a level's thousands of objects read (copying, creating, destroying,
+    // looking components up) comes first, beside the object's header, so that such a walk reads
+    // as few cache lines an object as it can; the names last.
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
@@ -97,8 +102,15 @@ private:
     /// Being copied: its components get no hooks until the whole copy exists.
     bool _constructing = false;
     ObjectSpace _space;
+    Engine* _engine;
     Transform* _transform = nullptr;
+    /// The room of the component list's first COMPONENT_ROOM entries (see ObjectMemoryAllocator);
+    /// before the list, so that it outlives the entries.
+    alignas(std::unique_ptr<Component>) std::byte
+        _componentRoom[COMPONENT_ROOM * sizeof(std::unique_ptr<Component>)];
     ComponentList _components;
+    std::string _name;
+    std::string _tag = "Untagged";
 };
 
 // --- templates ------------------------------------------------------------------------------

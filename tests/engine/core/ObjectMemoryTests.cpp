@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectMemory.h"
+#include "engine/core/ObjectMemoryAllocator.h"
 
 namespace engine::testing {
 namespace {
@@ -89,6 +91,26 @@ TEST(ObjectMemory, AComponentListGrowingPastTheLargestBlockKeepsEveryComponentIn
     SceneObject& next = engine.CreateObject("Next");
     next.AddComponent<Sample>();
     EXPECT_EQ(next.Components().size(), 2u);
+}
+
+TEST(ObjectMemory, AListInItsOwnersRoomMovesOutAsItGrowsAndACopyNeverSharesTheRoom) {
+    using List = std::vector<int, ObjectMemoryAllocator<int>>;
+    ObjectMemory memory;
+    alignas(int) std::byte room[4 * sizeof(int)];
+    List list(ObjectMemoryAllocator<int>(memory, room, 4));
+    list.reserve(4);
+    EXPECT_EQ(static_cast<void*>(list.data()), static_cast<void*>(room));
+    for (int i = 0; i < 4; ++i) list.push_back(i);
+
+    // A copy writing into the room would overwrite the original's elements.
+    List copy(list);
+    EXPECT_NE(static_cast<void*>(copy.data()), static_cast<void*>(room));
+    copy[0] = 99;
+    EXPECT_EQ(list[0], 0);
+
+    for (int i = 4; i < 40; ++i) list.push_back(i);
+    EXPECT_NE(static_cast<void*>(list.data()), static_cast<void*>(room));
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(list[static_cast<std::size_t>(i)], i);
 }
 
 }  // namespace
