@@ -91,14 +91,16 @@ private:
     enum FrameHook : std::uint8_t { Update = 1, LateUpdate = 2, PhysicsStep = 4 };
     void DropFrameHook(FrameHook hook);
 
-    SceneObject* _owner = nullptr;
-    const TypeInfo* _type = nullptr;
+    // The flags first: they fill the padding after Object's own, which keeps every component
+    // a word smaller (a level has thousands).
     bool _enabled = true;
     bool _created = false;        ///< OnCreate has run
     bool _started = false;        ///< OnStart has run
     bool _enabledCalled = false;  ///< OnEnable ran without a matching OnDisable
     bool _destroying = false;
     bool _queuedForStart = false;
+    SceneObject* _owner = nullptr;
+    const TypeInfo* _type = nullptr;
 };
 
 }  // namespace engine
