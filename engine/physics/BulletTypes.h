@@ -31,19 +31,25 @@ inline glm::quat FromBullet(const btQuaternion& q) {
     return {q.w(), q.x(), q.y(), q.z()};
 }
 
-struct BulletShape {
-    /// A loose tree of a mesh with room to move (see MeshCollider::UpdateMargin); the shape
-    /// refers to it, so it is declared first and outlives the shape.
-    std::unique_ptr<btOptimizedBvh> meshTree;
-    std::unique_ptr<btCollisionShape> shape;
-    // Triangle meshes reference their data; it lives here as long as the shape.
-    std::vector<btScalar> meshVertices;
-    std::vector<int> meshIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+/// The triangle data a mesh shape refers to, kept as long as the shape.
+struct BulletMesh {
+    /// A loose tree of a mesh with room to move (see MeshCollider::UpdateMargin).
+    std::unique_ptr<btOptimizedBvh> tree;
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
     /// Where the vertices of a mesh with room were when its tree was built, and how far each may
     /// move from there (on every axis) without the tree needing a rebuild.
-    std::vector<btScalar> meshBuiltVertices;
-    btScalar meshRoom = 0;
+    std::vector<btScalar> builtVertices;
+    btScalar room = 0;
+};
+
+struct BulletShape {
+    /// A triangle mesh's data, apart so that the many box, sphere and capsule shapes of a
+    /// level carry one pointer instead of it. The shape refers to it, so it is declared first
+    /// and outlives the shape.
+    std::unique_ptr<BulletMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
 };
 
 struct BulletObject {

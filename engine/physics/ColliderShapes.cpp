@@ -77,10 +77,12 @@ btCollisionShape* MakeCapsule(btCollisionShape* place, const CapsuleCollider& ca
 bool BuildMesh(const MeshCollider& mesh, const glm::vec3& scale, BulletShape& out) {
     const auto& vertices = mesh.Vertices();
     const auto& triangles = mesh.Triangles();
-    out.meshVertices.reserve(vertices.size() * 3);
+    out.mesh = std::make_unique<BulletMesh>();
+    BulletMesh& data = *out.mesh;
+    data.vertices.reserve(vertices.size() * 3);
     for (const glm::vec3& v : vertices) {
         const glm::vec3 scaled = v * scale;
-        out.meshVertices.insert(out.meshVertices.end(), {scaled.x, scaled.y, scaled.z});
+        data.vertices.insert(data.vertices.end(), {scaled.x, scaled.y, scaled.z});
     }
     const int vertexCount = static_cast<int>(vertices.size());
     bool dropped = triangles.size() % 3 != 0;
@@ -90,20 +92,20 @@ bool BuildMesh(const MeshCollider& mesh, const glm::vec3& scale, BulletShape& ou
             dropped = true;
             continue;
         }
-        out.meshIndices.insert(out.meshIndices.end(), {a, b, c});
+        data.indices.insert(data.indices.end(), {a, b, c});
     }
     if (dropped)
         Log::Warning("MeshCollider: " + mesh.Owner().Path() +
                      " has triangles with indices out of range; they were dropped");
-    if (out.meshIndices.empty()) return false;
-    out.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(out.meshIndices.size() / 3), out.meshIndices.data(),
-        static_cast<int>(3 * sizeof(int)), vertexCount, out.meshVertices.data(),
+    if (data.indices.empty()) return false;
+    data.array = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(data.indices.size() / 3), data.indices.data(),
+        static_cast<int>(3 * sizeof(int)), vertexCount, data.vertices.data(),
         static_cast<int>(3 * sizeof(btScalar)));
     const glm::vec3 s = glm::abs(scale);
     const btScalar room = mesh.UpdateMargin() * std::max({s.x, s.y, s.z});
     if (room <= 0.0f) {
-        out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshArray.get(), true);
+        out.shape = std::make_unique<btBvhTriangleMeshShape>(data.array.get(), true);
         return true;
     }
     // A mesh whose vertices will move (a dented surface) gets a loose tree: every triangle's box
@@ -113,37 +115,37 @@ bool BuildMesh(const MeshCollider& mesh, const glm::vec3& scale, BulletShape& ou
     const btVector3 grow(room, room, room);
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high = -low;
-    for (std::size_t i = 0; i + 2 < out.meshVertices.size(); i += 3) {
-        const btVector3 p(out.meshVertices[i], out.meshVertices[i + 1], out.meshVertices[i + 2]);
+    for (std::size_t i = 0; i + 2 < data.vertices.size(); i += 3) {
+        const btVector3 p(data.vertices[i], data.vertices[i + 1], data.vertices[i + 2]);
         low.setMin(p);
         high.setMax(p);
     }
-    out.meshBuiltVertices = out.meshVertices;
-    out.meshRoom = room;
-    out.meshTree = std::make_unique<btOptimizedBvh>();
-    out.meshTree->setQuantizationValues(low - grow, high + grow);
-    auto& leaves = out.meshTree->getLeafNodeArray();
+    data.builtVertices = data.vertices;
+    data.room = room;
+    data.tree = std::make_unique<btOptimizedBvh>();
+    data.tree->setQuantizationValues(low - grow, high + grow);
+    auto& leaves = data.tree->getLeafNodeArray();
     const auto point = [&](int index) {
-        const btScalar* v = &out.meshVertices[3 * static_cast<std::size_t>(index)];
+        const btScalar* v = &data.vertices[3 * static_cast<std::size_t>(index)];
         return btVector3(v[0], v[1], v[2]);
     };
-    for (std::size_t t = 0; t * 3 < out.meshIndices.size(); ++t) {
-        btVector3 boxLow = point(out.meshIndices[3 * t]), boxHigh = boxLow;
+    for (std::size_t t = 0; t * 3 < data.indices.size(); ++t) {
+        btVector3 boxLow = point(data.indices[3 * t]), boxHigh = boxLow;
         for (int k = 1; k < 3; ++k) {
-            boxLow.setMin(point(out.meshIndices[3 * t + k]));
-            boxHigh.setMax(point(out.meshIndices[3 * t + k]));
+            boxLow.setMin(point(data.indices[3 * t + k]));
+            boxHigh.setMax(point(data.indices[3 * t + k]));
         }
         btQuantizedBvhNode node;
-        out.meshTree->quantize(node.m_quantizedAabbMin, boxLow - grow, 0);
-        out.meshTree->quantize(node.m_quantizedAabbMax, boxHigh + grow, 1);
+        data.tree->quantize(node.m_quantizedAabbMin, boxLow - grow, 0);
+        data.tree->quantize(node.m_quantizedAabbMax, boxHigh + grow, 1);
         node.m_escapeIndexOrTriangleIndex =
             static_cast<int>(t);  // the mesh has one sub-mesh, index 0
         leaves.push_back(node);
     }
-    out.meshTree->buildInternal();
+    data.tree->buildInternal();
     auto shape =
-        std::make_unique<LooseTriangleMeshShape>(out.meshArray.get(), low - grow, high + grow);
-    shape->setOptimizedBvh(out.meshTree.get());
+        std::make_unique<LooseTriangleMeshShape>(data.array.get(), low - grow, high + grow);
+    shape->setOptimizedBvh(data.tree.get());
     out.shape = std::move(shape);
     return true;
 }

@@ -708,7 +708,7 @@ void PhysicsWorld::Forget(ColliderProxy& proxy) {
 void PhysicsWorld::KeepSpare(std::unique_ptr<ColliderProxy> record) {
     std::unique_ptr<BulletShape> shape = std::move(record->shape);
     // A mesh shape holds its triangles and is rebuilt from the collider's own anyway.
-    if (shape && shape->meshArray) shape.reset();
+    if (shape && shape->mesh) shape.reset();
     Retire(record->object, record->spareObject);
     std::unique_ptr<BulletObject> object = std::move(record->spareObject);
     *record = ColliderProxy{};
