@@ -348,11 +348,13 @@ void Engine::DeactivateTree(SceneObject& object) {
 }
 
 SceneObject& Engine::CloneTree(const SceneObject& original, Transform* parent,
-                               std::vector<std::pair<ObjectId, Object*>>& copies) {
+                               CopyInProgress& progress) {
+    std::vector<std::pair<ObjectId, Object*>>& copies = progress.ids;
     // A level copies thousands of objects: each list gets its size at once.
     SceneObject& copy =
         MakeObject(original.Name(), parent, ObjectSpace::Scene, original._components.size());
     copy._constructing = true;
+    progress.tree.push_back(&copy);
     copies.emplace_back(original.Id(), &copy);
     copy._tag = original._tag;
     copy._layer = original._layer;
@@ -374,11 +376,12 @@ SceneObject& Engine::CloneTree(const SceneObject& original, Transform* parent,
         made->_enabled = source->_enabled;
         for (const FieldInfo* field : source->Type().AllFields())
             if (field->serialized && field->copy) field->copy(*made, *source);
+        progress.references = progress.references || source->Type().HoldsReferences();
         copies.emplace_back(source->Id(), made);
     }
     for (Transform* child : from.Children()) {
         if (child->Owner().IsReleased()) continue;
-        CloneTree(child->Owner(), &to, copies);
+        CloneTree(child->Owner(), &to, progress);
     }
     return copy;
 }
@@ -400,7 +403,12 @@ SceneObject& Engine::InstantiateAt(const SceneObject& original, Transform* paren
     // Copying runs no hook until the table is done with: nothing can copy meanwhile.
     std::vector<std::pair<ObjectId, Object*>>& copies = _copiedIds;
     WOBBLE_ASSERT(copies.empty(), "a copy started while another one was being made");
-    SceneObject& root = CloneTree(original, parent, copies);
+    // The copies are listed as they are made, in the order a walk of the copied tree would
+    // list them: a level's thousands of objects are not walked again to find them.
+    const BorrowedObjects borrowed(*this);
+    std::vector<SceneObject*>& tree = borrowed.list;
+    CopyInProgress progress{copies, tree};
+    SceneObject& root = CloneTree(original, parent, progress);
     // The copy is marked so that logs and paths tell it from its original.
     root._name = original.Name() + "(Clone)";
     if (placement) root.GetTransform().SetPositionAndRotation(placement->first, placement->second);
@@ -425,12 +433,11 @@ SceneObject& Engine::InstantiateAt(const SceneObject& original, Transform* paren
             [&](const auto& entry, const ObjectId& key) { return before(entry.first, key); });
         if (it != copies.end() && it->first == id) id = it->second->Id();
     };
-    const BorrowedObjects borrowed(*this);
-    std::vector<SceneObject*>& tree = borrowed.list;
-    CollectTree(root, tree);
-    for (SceneObject* o : tree) {
+    // Components that hold no references have nothing to remap: most copies skip the walk.
+    for (std::size_t t = 0; progress.references && t < tree.size(); ++t) {
+        SceneObject* o = tree[t];
         for (auto& c : o->_components) {
-            if (c.get() == o->_transform) continue;
+            if (c.get() == o->_transform || !c->Type().HoldsReferences()) continue;
             for (const FieldInfo* field : c->Type().AllFields()) {
                 if (!field->serialized || !field->address) continue;
                 if (field->kind == FieldKind::Ref) {

@@ -143,8 +143,15 @@ private:
     void DeactivateTree(SceneObject& object);
     SceneObject& InstantiateAt(const SceneObject& original, Transform* parent,
                                const std::pair<glm::vec3, glm::quat>* placement);
-    SceneObject& CloneTree(const SceneObject& original, Transform* parent,
-                           std::vector<std::pair<ObjectId, Object*>>& copies);
+    /// What a copy being made gathers as it goes: the originals' ids beside their copies (the
+    /// remap table), the copied objects depth first, and whether a copied component holds
+    /// references to remap.
+    struct CopyInProgress {
+        std::vector<std::pair<ObjectId, Object*>>& ids;
+        std::vector<SceneObject*>& tree;
+        bool references = false;
+    };
+    SceneObject& CloneTree(const SceneObject& original, Transform* parent, CopyInProgress& copy);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
     void MarkForDestruction(SceneObject& object);

@@ -1,6 +1,8 @@
 // Wobble engine — field and operation reflection of component types.
 #include "engine/core/TypeInfo.h"
 
+#include <algorithm>
+
 #include "engine/core/Assert.h"
 
 namespace engine {
@@ -40,6 +42,12 @@ const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
         _allFields.clear();
         if (_base) _allFields = _base->AllFields();
         for (const FieldInfo& f : _fields) _allFields.push_back(&f);
+        _holdsReferences =
+            std::any_of(_allFields.begin(), _allFields.end(), [](const FieldInfo* f) {
+                if (!f->serialized || !f->address) return false;
+                return f->kind == FieldKind::Ref ||
+                       (f->kind == FieldKind::List && f->elementKind == FieldKind::Ref);
+            });
         _allFieldsMade = true;
     }
     return _allFields;

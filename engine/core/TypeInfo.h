@@ -125,6 +125,13 @@ public:
     /// Base fields first, in declaration order. Made once, at the first call after the type is
     /// described: copying and loading ask for it for every component they make.
     const std::vector<const FieldInfo*>& AllFields() const;
+    /// Does a component of this type hold serialised references (a Ref field, or a list of
+    /// them) that a copy must remap? Known with AllFields, so a copy of components that hold
+    /// none skips its walk over them.
+    bool HoldsReferences() const {
+        AllFields();
+        return _holdsReferences;
+    }
     const FieldInfo* FindField(std::string_view name) const;
     const OperationInfo* FindOperation(std::string_view name) const;
 
@@ -160,6 +167,7 @@ private:
     std::vector<OperationInfo> _operations;
     mutable std::vector<const FieldInfo*> _allFields;
     mutable bool _allFieldsMade = false;
+    mutable bool _holdsReferences = false;
     mutable std::uint8_t _unusedFrameHooks = 0;
     bool _hearsContacts = true;
 

@@ -33,8 +33,25 @@ protected:
     }
 };
 
+// A type whose only references are the ones its reflected base declares.
+class DerivedLinker final : public Linker {
+public:
+    static void Reflect(TypeBuilder<DerivedLinker>& type) { type.Base<Linker>(); }
+};
+
+// A type that holds no reference at all.
+class Plain final : public Component {
+public:
+    float value = 0.0f;
+    static void Reflect(TypeBuilder<Plain>& type) { type.Field<&Plain::value>("value"); }
+};
+
 struct InstantiateFixture : ::testing::Test {
-    InstantiateFixture() { RegisterType<Linker>("Linker"); }
+    InstantiateFixture() {
+        RegisterType<Linker>("Linker");
+        RegisterType<DerivedLinker>("DerivedLinker");
+        RegisterType<Plain>("InstantiatePlain");
+    }
     Engine engine;
 };
 
@@ -71,6 +88,40 @@ TEST_F(InstantiateFixture, ReferencesInsideTheCopiedTreePointAtTheCopy) {
     EXPECT_EQ(link->created, 1);
     EXPECT_TRUE(link->peerSetAtCreate) << "hooks run only after references are remapped";
     EXPECT_EQ(cameraLink->object.Get(), &player) << "the template is untouched";
+}
+
+TEST_F(InstantiateFixture, ReferencesAreRemappedWhereverTheOneComponentHoldingThemSits) {
+    // A copy skips its remap walk when no copied component holds references: one that does,
+    // behind many that do not or through its base type only, must still be remapped.
+    struct Case {
+        const char* name;
+        int plainObjectsBefore;
+        bool throughBase;
+    };
+    for (const Case& c : {Case{"alone", 0, false}, Case{"after plain objects", 40, false},
+                          Case{"through its base", 0, true},
+                          Case{"through its base, after plain objects", 40, true}}) {
+        SCOPED_TRACE(c.name);
+        SceneObject& root = engine.CreateTemplateObject("Level");
+        for (int i = 0; i < c.plainObjectsBefore; ++i)
+            engine.CreateTemplateObject("Strip", &root.GetTransform()).AddComponent<Plain>();
+        SceneObject& target = engine.CreateTemplateObject("Target", &root.GetTransform());
+        SceneObject& holder = engine.CreateTemplateObject("Holder", &target.GetTransform());
+        holder.AddComponent<Plain>();
+        Linker* link =
+            c.throughBase ? holder.AddComponent<DerivedLinker>() : holder.AddComponent<Linker>();
+        link->object = target;
+
+        SceneObject& copy = engine.Instantiate(root);
+        SceneObject* copiedTarget = copy.FindChild("Target");
+        ASSERT_NE(copiedTarget, nullptr);
+        SceneObject* copiedHolder = copy.FindChild("Target/Holder");
+        ASSERT_NE(copiedHolder, nullptr);
+        const Linker* copiedLink = copiedHolder->GetComponent<Linker>();
+        ASSERT_NE(copiedLink, nullptr);
+        EXPECT_EQ(copiedLink->object.Get(), copiedTarget);
+        EXPECT_EQ(copiedLink->created, 1);
+    }
 }
 
 TEST_F(InstantiateFixture, CopiesOfLiveObjectsKeepActiveFlagsAndLocalTransforms) {
