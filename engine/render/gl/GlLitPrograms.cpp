@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/RoadGrain.h"
 
 namespace engine::gl {
 
@@ -14,11 +15,13 @@ void MeshUniforms::Find(const GlProgram& program) {
     softPose = program.Uniform("uSoftPose");
 }
 
-std::string MeshVertexDefines(bool soft, bool vertexFog, bool vertexShadowCoords) {
+std::string MeshVertexDefines(bool soft, bool vertexFog, bool vertexShadowCoords,
+                              bool vertexLight) {
     std::string defines;
     if (soft) defines += "#define SOFT_BODY\n";
     if (vertexFog) defines += "#define VERTEX_FOG\n";
     if (vertexShadowCoords) defines += "#define VERTEX_SHADOW\n";
+    if (vertexLight) defines += "#define VERTEX_LIGHT\n";
     return defines;
 }
 
@@ -30,14 +33,26 @@ LitProgram* GlLitPrograms::Get(int surface, int pattern, bool soft, std::string&
     if (slot) return slot.get();
 
     const bool vertexShadow = _features.shadows && _features.vertexShadowCoords;
-    const std::string vertex = MeshVertexDefines(soft, _features.vertexFog, vertexShadow);
+    const bool vertexLight = _features.flatVertexLight && surface == ROAD;
+    const std::string vertex =
+        MeshVertexDefines(soft, _features.vertexFog, vertexShadow, vertexLight);
     std::string fragment = _features.vertexFog ? "#define VERTEX_FOG\n" : "";
     if (vertexShadow) fragment += "#define VERTEX_SHADOW\n";
+    if (vertexLight) fragment += "#define VERTEX_LIGHT\n";
     fragment += "#define SURFACE " + std::to_string(surface) + "\n";
     fragment += "#define PATTERN " + std::to_string(pattern) + "\n";
     fragment += "#define SHADOW_TAPS " + std::to_string(_features.shadowTaps == 1 ? 1 : 4) + "\n";
     if (_features.shadows) fragment += "#define SHADOWS\n";
     if (_features.fastGamma) fragment += "#define FAST_GAMMA\n";
+    if (_features.grainTexture) {
+        fragment += "#define GRAIN_TEXTURE\n";
+        fragment += "#define GRAIN_SCALE vec2(" + std::to_string(1.0f / RoadGrain::ALONG) + ", " +
+                    std::to_string(1.0f / RoadGrain::ACROSS) + ")\n";
+        fragment += "#define GRAIN_MIN " + std::to_string(RoadGrain::MIN) + "\n";
+        fragment += "#define GRAIN_RANGE " + std::to_string(RoadGrain::RANGE) + "\n";
+    }
+    if (_features.shadowBorder) fragment += "#define SHADOW_BORDER\n";
+    if (_features.fastHighlight) fragment += "#define FAST_HIGHLIGHT\n";
     auto lit = std::make_unique<LitProgram>();
     const std::string name = "lit (surface " + std::to_string(surface) + ", pattern " +
                              std::to_string(pattern) + (soft ? ", soft" : "") + ")";
@@ -61,6 +76,7 @@ LitProgram* GlLitPrograms::Get(int surface, int pattern, bool soft, std::string&
     lit->shadowMap = p.Uniform("uShadowMap");
     lit->shadowTexel = p.Uniform("uShadowTexel");
     lit->time = p.Uniform("uTime");
+    lit->roadGrain = p.Uniform("uRoadGrain");
     slot = std::move(lit);
     return slot.get();
 }

@@ -9,9 +9,10 @@
 
 namespace engine::gl {
 
-/// The defines that specialise LIT_VERTEX: a soft body's bend, fog and shadow-map coordinates
-/// per vertex.
-std::string MeshVertexDefines(bool soft, bool vertexFog, bool vertexShadowCoords);
+/// The defines that specialise LIT_VERTEX: a soft body's bend; fog, shadow-map coordinates and
+/// the light of a flat surface per vertex.
+std::string MeshVertexDefines(bool soft, bool vertexFog, bool vertexShadowCoords,
+                              bool vertexLight = false);
 
 /// Where a program that runs LIT_VERTEX takes its per-draw values.
 struct MeshUniforms {
@@ -27,6 +28,10 @@ struct LitFeatures {
     bool vertexFog = false;
     bool vertexShadowCoords = false;
     bool fastGamma = false;
+    bool grainTexture = false;     ///< the road's grain from RoadGrain's tile, bound to unit 2
+    bool shadowBorder = false;     ///< lookups outside the map read its cleared outer ring
+    bool fastHighlight = false;    ///< the highlight's power by three squarings
+    bool flatVertexLight = false;  ///< the road's light per vertex (its faces are flat)
 };
 
 /// One lit program and its uniforms. `frame` is the draw (camera) whose shared uniforms it was
@@ -38,6 +43,7 @@ struct LitProgram {
     GLint lightDirection = -1, lightColor = -1, skyAmbient = -1, skyAmbientLinear = -1;
     GLint groundAmbient = -1, fogColor = -1, fog = -1, cameraPosition = -1;
     GLint lightViewProjection = -1, shadowMap = -1, shadowTexel = -1, time = -1;
+    GLint roadGrain = -1;
     int frame = -1;
 };
 
@@ -49,6 +55,7 @@ class GlLitPrograms {
 public:
     static constexpr int SURFACES = 8;  ///< SurfaceKind's values
     static constexpr int PATTERNS = 4;  ///< none, growth, melt, hazard
+    static constexpr int ROAD = 2;      ///< SurfaceKind::Road
 
     explicit GlLitPrograms(LitFeatures features) : _features(features) {}
 

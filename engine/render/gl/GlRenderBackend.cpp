@@ -40,6 +40,7 @@
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlTextCache.h"
 #include "engine/render/gl/GlUiRenderer.h"
+#include "engine/render/gl/RoadGrain.h"
 #include "engine/spline/Spline.h"
 
 namespace engine {
@@ -266,6 +267,7 @@ struct GlRenderBackend::Impl {
 
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
+    GLuint roadGrainTexture = 0;  ///< the road's grain tile, when the tier samples it
     int shadowSize = 0;
 
     std::array<gl::GlMesh, 6> primitives;  // indexed by MeshKind up to Quad
@@ -303,12 +305,15 @@ struct GlRenderBackend::Impl {
     /// a message, once per program) when it does not build.
     bool UseLit(const BatchKey& key);
     bool BuildShadowMap(int size);
+    void BuildRoadGrain();
     void GatherBodies();
     void GatherItems();
     void AddGate(DrawItem pad);
     void DrawSky(const glm::mat4& viewProjection, bool hasView, const Color& background,
                  bool behindScene = false);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
+    /// The sun's projection as the lit pass reads the shadow map (see shadowBorder).
+    glm::mat4 ShadowLookup(const glm::mat4& lightViewProjection) const;
     /// Depth only, each batch through the rigid or the soft depth program.
     void DrawDepthBatches(const std::vector<Batch>& batches, const glm::mat4& viewProjection);
     void DrawCamera(Engine& engine, const Camera& camera, bool first);
@@ -379,12 +384,18 @@ bool GlRenderBackend::Impl::Build(std::string& error) {
         shadowSize = 0;
     }
 
+    if (settings.roadGrainTexture) BuildRoadGrain();
+
     litPrograms = std::make_unique<gl::GlLitPrograms>(gl::LitFeatures{
         .shadowTaps = settings.shadowTaps,
         .shadows = settings.shadows && shadowSize > 0,
         .vertexFog = settings.vertexFog,
         .vertexShadowCoords = settings.vertexShadowCoords,
         .fastGamma = settings.fastGamma,
+        .grainTexture = settings.roadGrainTexture,
+        .shadowBorder = settings.shadowBorder,
+        .fastHighlight = settings.fastHighlight,
+        .flatVertexLight = settings.flatVertexLight,
     });
     // The surfaces of every level's first frame (plain, jelly, road) are built now, so that
     // frame does not wait for them; the others on first use.
@@ -428,6 +439,21 @@ bool GlRenderBackend::Impl::BuildShadowMap(int size) {
     if (!complete) return false;
     shadowSize = size;
     return true;
+}
+
+void GlRenderBackend::Impl::BuildRoadGrain() {
+    const std::vector<std::uint8_t> texels = gl::RoadGrain::Build();
+    glGenTextures(1, &roadGrainTexture);
+    glBindTexture(GL_TEXTURE_2D, roadGrainTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, gl::RoadGrain::SIZE, gl::RoadGrain::SIZE, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, texels.data());
+    // No mipmaps: the per-pixel grain it stands in for is not filtered either, and a mipmapped
+    // lookup would cost each pixel its level's computation.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderBackend::Impl::ResolveLayers() {
@@ -900,6 +926,7 @@ bool GlRenderBackend::Impl::UseLit(const BatchKey& key) {
                        glm::value_ptr(f.lightViewProjection));
     glUniform1f(program->shadowTexel, f.shadowTexel);
     glUniform1i(program->shadowMap, 1);
+    glUniform1i(program->roadGrain, 2);
     glUniform1f(program->time, f.time);
     glUniformMatrix4fv(program->mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
     return true;
@@ -943,13 +970,25 @@ void GlRenderBackend::Impl::DrawDepthBatches(const std::vector<Batch>& batches,
     }
 }
 
+glm::mat4 GlRenderBackend::Impl::ShadowLookup(const glm::mat4& lightViewProjection) const {
+    if (!settings.shadowBorder || shadowSize <= 2) return lightViewProjection;
+    // The casters were drawn into the inner (size - 2)² texels. A lookup outside the square
+    // lands, clamped to the edge, on the far-depth ring and reads lit, which spares every lit
+    // pixel the test of its coordinates against the square and the branch around its lookup.
+    const float inner = static_cast<float>(shadowSize - 2) / static_cast<float>(shadowSize);
+    return glm::scale(glm::mat4(1.0f), glm::vec3(inner, inner, 1.0f)) * lightViewProjection;
+}
+
 void GlRenderBackend::Impl::DrawShadowMap(const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-    glViewport(0, 0, shadowSize, shadowSize);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The clear covers the whole map; with a border, the casters are drawn inside its outer
+    // ring of texels, which stays at the far depth (ShadowLookup).
+    const int border = settings.shadowBorder ? 1 : 0;
+    glViewport(border, border, shadowSize - 2 * border, shadowSize - 2 * border);
     // Pushing the casters' depth back keeps lit faces from shadowing themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
@@ -1118,11 +1157,13 @@ void GlRenderBackend::Impl::DrawCamera(Engine& engine, const Camera& camera, boo
     litFrame.fog = {settings.fogStart, settings.fogEnd};
     litFrame.cameraPosition = cameraPosition;
     litFrame.viewProjection = viewProjection;
-    litFrame.lightViewProjection = lightViewProjection;
+    litFrame.lightViewProjection = ShadowLookup(lightViewProjection);
     litFrame.shadowTexel = shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
     litFrame.time = time;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, roadGrainTexture);
     glActiveTexture(GL_TEXTURE0);
 
     // Opaque meshes.
@@ -1282,6 +1323,7 @@ GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : _impl(std::move(i
 GlRenderBackend::~GlRenderBackend() {
     if (_impl && _impl->shadowFramebuffer != 0) glDeleteFramebuffers(1, &_impl->shadowFramebuffer);
     if (_impl && _impl->shadowTexture != 0) glDeleteTextures(1, &_impl->shadowTexture);
+    if (_impl && _impl->roadGrainTexture != 0) glDeleteTextures(1, &_impl->roadGrainTexture);
     if (_impl && _impl->quadBuffer != 0) glDeleteBuffers(1, &_impl->quadBuffer);
     if (_impl && _impl->quadArray != 0) glDeleteVertexArrays(1, &_impl->quadArray);
     if (_impl && _impl->instanceBuffer != 0) glDeleteBuffers(1, &_impl->instanceBuffer);

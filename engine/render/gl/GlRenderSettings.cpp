@@ -11,11 +11,17 @@ GlRenderSettings GlRenderSettings::ForQuality(RenderQuality quality) {
         // edge is a little softer and blockier (SwiftShader's cost of a shadow map grows with
         // its texels, whatever is drawn into it: 1024² took half its frame), the fog follows
         // the vertices (the road's are half a unit apart), mid-tones shift by a few levels.
+        // The road, most of the screen, is most of a frame's shading: its grain comes from a
+        // tile, its light from its vertices, and no lit pixel tests its shadow coordinates.
         settings.shadowMapSize = 512;
         settings.shadowTaps = 1;
         settings.vertexFog = true;
         settings.vertexShadowCoords = true;
         settings.fastGamma = true;
+        settings.roadGrainTexture = true;
+        settings.shadowBorder = true;
+        settings.fastHighlight = true;
+        settings.flatVertexLight = true;
     }
     return settings;
 }

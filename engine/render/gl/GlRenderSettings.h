@@ -39,6 +39,19 @@ struct GlRenderSettings {
     bool vertexShadowCoords = false;
     /// Gamma 2 (a square and a square root) instead of 2.2 (a power per channel, twice).
     bool fastGamma = false;
+    /// The road's grain sampled from a tile baked at start-up (gl::RoadGrain) instead of two
+    /// octaves of value noise computed per pixel.
+    bool roadGrainTexture = false;
+    /// The shadow pass leaves the map's outer ring of texels at the far depth, so a lookup
+    /// outside the map's square reads lit without a test of its coordinates per pixel.
+    bool shadowBorder = false;
+    /// Highlights fall off by a stand-in for a power made of three squarings instead of a
+    /// logarithm and an exponential: as bright at the peak, ending a little before its foot.
+    bool fastHighlight = false;
+    /// The road, whose faces are flat, gets its ambient and diffuse light (exact there) and its
+    /// highlight's n·h per vertex, interpolated (its highlight is broad and faint: the sun
+    /// shines from behind the view).
+    bool flatVertexLight = false;
     /// Copies of one mesh with one surface are drawn in one instanced draw call per pass; off,
     /// every mesh is a draw call of its own (what batching is measured against).
     bool batching = true;

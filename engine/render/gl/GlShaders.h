@@ -10,7 +10,8 @@ namespace engine::gl {
 /// meet on the same depth. VERTEX_FOG: the fog's thickness is computed here and interpolated (the
 /// fast tier). VERTEX_SHADOW: so are the sun's shadow-map coordinates; its projection is
 /// orthographic, an affine map of the position, so they interpolate exactly and each pixel is
-/// spared a matrix product (the fast tier).
+/// spared a matrix product (the fast tier). VERTEX_LIGHT: the ambient and diffuse light and the
+/// highlight's n·h, for flat surfaces (the road, in the fast tier).
 inline constexpr const char* LIT_VERTEX = R"(
 invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
@@ -41,6 +42,17 @@ out float vFog;
 #ifdef VERTEX_SHADOW
 uniform mat4 uLightViewProjection;
 out vec3 vShadow;
+#endif
+#ifdef VERTEX_LIGHT
+uniform vec3 uLightDirection;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+#ifndef VERTEX_FOG
+uniform vec3 uCameraPosition;
+#endif
+out vec3 vAmbient;
+out float vDiffuse;
+out float vHalfDot;
 #endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -76,6 +88,20 @@ void main() {
 #ifdef VERTEX_FOG
     vFog = smoothstep(uFog.x, uFog.y, distance(world.xyz, uCameraPosition));
 #endif
+#ifdef VERTEX_LIGHT
+    {
+        // Exact for a flat face: its normal is the same at every vertex, and the eye is on the
+        // same side of its plane from all of them; close for the road's gentle bends, whose
+        // cross sections are half a unit apart.
+        vec3 n = normalize(normal);
+        vec3 v = normalize(uCameraPosition - world.xyz);
+        if (dot(n, v) < 0.0) n = -n;
+        vec3 l = -uLightDirection;
+        vDiffuse = max(dot(n, l), 0.0);
+        vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        vHalfDot = max(dot(n, normalize(l + v)), 0.0);
+    }
+#endif
 #ifdef VERTEX_SHADOW
     // Offset along the normal as the per-pixel lookup does, so lit faces do not shadow
     // themselves.
@@ -100,8 +126,11 @@ void main() {}
 /// for them, taken or not, so one shader for all surfaces cost every pixel the road's noise,
 /// the jelly's light and every pattern. The tier's switches are defines too: SHADOW_TAPS (4 or
 /// 1 bilinear comparison taps), SHADOWS (a shadow map exists), VERTEX_FOG, FAST_GAMMA (gamma 2:
-/// a square and a square root instead of two powers). Colours that arrive as uniforms and are
-/// needed in linear space (light, fog, tint) come linear from the CPU.
+/// a square and a square root instead of two powers), GRAIN_TEXTURE (the road's grain from
+/// RoadGrain's tile), SHADOW_BORDER (the map's cleared outer ring answers lookups outside it),
+/// FAST_HIGHLIGHT (see highlight), VERTEX_LIGHT (the road's light from its vertices). Colours
+/// that arrive as uniforms and are needed in linear space (light, fog, tint) come linear from
+/// the CPU.
 inline constexpr const char* LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -116,6 +145,11 @@ in float vFog;
 in vec3 vShadow;
 #else
 uniform mat4 uLightViewProjection;
+#endif
+#ifdef VERTEX_LIGHT
+in vec3 vAmbient;
+in float vDiffuse;
+in float vHalfDot;
 #endif
 uniform float uTwoTone;
 uniform float uGloss;
@@ -150,7 +184,9 @@ vec3 toDisplay(vec3 c) {
 #endif
 }
 
-#if SURFACE == 2
+#if SURFACE == 2 && defined(GRAIN_TEXTURE)
+uniform sampler2D uRoadGrain;
+#elif SURFACE == 2
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 float valueNoise(vec2 p) {
     vec2 i = floor(p);
@@ -171,7 +207,9 @@ float sunVisibility(vec3 n) {
     vec4 p = uLightViewProjection * vec4(vWorld + n * 0.04, 1.0);
     vec3 c = p.xyz / p.w * 0.5 + 0.5;
 #endif
+#ifndef SHADOW_BORDER
     if (c.x < 0.0 || c.y < 0.0 || c.x > 1.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
+#endif
     float z = c.z - 0.002;
 #if SHADOW_TAPS == 1
     // One bilinear comparison tap: a 2 x 2 texel percentage-closer filter.
@@ -187,13 +225,32 @@ float sunVisibility(vec3 n) {
 #endif
 }
 
+/// The highlight's falloff: n·h to a power, or in the fast tier (1 - power (1 - n·h) / 8) to
+/// the 8th, three squarings instead of a logarithm and an exponential. Both tend to
+/// exp(-power (1 - n·h)) near the peak; the stand-in ends a little before the power's faint
+/// foot instead of adding light there.
+float highlight(float nh, float power) {
+#ifdef FAST_HIGHLIGHT
+    float t = max(1.0 - power * (1.0 - nh) * 0.125, 0.0);
+    t *= t;
+    t *= t;
+    return t * t;
+#else
+    return pow(nh, power);
+#endif
+}
+
 void main() {
+#ifdef VERTEX_LIGHT
+    vec3 n = vNormal;  // flat faces: the light is per vertex, n only tells which face this is
+#else
     vec3 n = normalize(vNormal);
     vec3 toEye = uCameraPosition - vWorld;
     float distanceToEye = length(toEye);
     vec3 v = toEye / max(distanceToEye, 1e-4);
 #if SURFACE != 1
     if (dot(n, v) < 0.0) n = -n;  // both faces of open meshes light alike
+#endif
 #endif
     vec4 base = uTwoTone > 0.5 ? mix(vColor2, vColor, smoothstep(0.3, 0.6, vHeight)) : vColor;
     vec3 c = base.rgb;
@@ -224,8 +281,12 @@ void main() {
         // slide past at the runner's speed, and red and white kerbs on the raised edges.
         float along = vUv.x;
         float across = vUv.y;
+#ifdef GRAIN_TEXTURE
+        c *= GRAIN_MIN + GRAIN_RANGE * texture(uRoadGrain, vec2(along, across) * GRAIN_SCALE).r;
+#else
         c *= 0.94 + 0.1 * valueNoise(vec2(along, across) * 1.7) +
              0.05 * valueNoise(vec2(along * 0.15, across * 3.0));
+#endif
         float lane = abs(abs(across) - uHalfWidth * 0.34);
         float dash = step(0.5, fract(along * 0.25));
         c = mix(c, vec3(0.92, 0.92, 0.88), (1.0 - smoothstep(0.05, 0.09, lane)) * dash * 0.85);
@@ -241,15 +302,19 @@ void main() {
     albedo = mix(albedo, uTint.rgb, uTint.a);
 #endif
 
-    vec3 l = -uLightDirection;
-    float ndl = dot(n, l);
     float sun = sunVisibility(n);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 h = normalize(l + v);
     float power = mix(8.0, 160.0, gloss);
-    float specular = pow(max(dot(n, h), 0.0), power) * gloss * (power + 8.0) / 40.0;
     vec3 light = uLightColor;
     vec3 colour;
+#ifdef VERTEX_LIGHT
+    float specular = highlight(vHalfDot, power) * gloss * (power + 8.0) / 40.0;
+    colour = albedo * (vAmbient + light * vDiffuse * sun) + light * specular * sun;
+#else
+    vec3 l = -uLightDirection;
+    float ndl = dot(n, l);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 h = normalize(l + v);
+    float specular = highlight(max(dot(n, h), 0.0), power) * gloss * (power + 8.0) / 40.0;
 #if SURFACE == 1
     // Jelly: wrapped diffuse and light scattered through the body, a clear highlight and a
     // bright rim where the surface turns away from the eye.
@@ -280,9 +345,12 @@ void main() {
     colour += albedo * 0.25;
 #endif
 #endif
+#endif
     // Fog: the far road melts into the horizon's colour.
 #ifdef VERTEX_FOG
     float fog = vFog;
+#elif defined(VERTEX_LIGHT)
+    float fog = smoothstep(uFog.x, uFog.y, distance(uCameraPosition, vWorld));
 #else
     float fog = smoothstep(uFog.x, uFog.y, distanceToEye);
 #endif
