@@ -13,8 +13,10 @@ namespace engine {
 ///   comparison taps), fog and gamma per pixel. What every GPU draws.
 /// - `Fast`: for a software rasteriser (Mesa's llvmpipe and softpipe, SwiftShader), where
 ///   every fragment is shaded by the CPU: no multisampling, a 512² shadow map read with one
-///   bilinear tap (a 2 x 2 texel filter), fog per vertex and a square-root gamma curve. The same
-///   scene, the same features (sky, shadows, translucent jelly, fog), a little harder at the edges.
+///   bilinear tap (a 2 x 2 texel filter) and no bounds test, fog per vertex, a square-root gamma
+///   curve, the road's grain from a baked tile and its light from its vertices, highlights by a
+///   cheaper curve. The same scene, the same features (sky, shadows, translucent jelly, fog, the
+///   road's grain, lanes and kerbs, highlights), a little harder at the edges.
 /// - `Auto`: `Full`, or `Fast` when the context's renderer is a software one
 ///   (RenderQualityFor).
 enum class RenderQuality { Auto, Full, Fast };
