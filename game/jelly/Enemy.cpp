@@ -1,6 +1,7 @@
 // Wobble — an enemy on the track: level, label, plate and material colours, character look.
 #include "game/jelly/Enemy.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -58,7 +59,7 @@ void Enemy::OnDestroy() {
 void Enemy::OnUpdate() {
     if (const EnemyCollider* body = ChosenBody()) _level = body->Level();
     PlaceLabel();
-    if (engine::WorldText* text = _levelText.Get()) text->SetText(std::to_string(_level) + " Kg");
+    if (engine::WorldText* text = _levelText.Get()) ShowWeight(*text);
     const ColDetect* jelly = _colDetect.Get();
     if (!jelly) return;
     if (_level > jelly->Level()) {
@@ -73,7 +74,17 @@ void Enemy::PlaceLabel() {
     const engine::MeshRenderer* mesh = ChosenMesh();
     if (!label || !mesh) return;
     const glm::vec3 root = GetTransform().Position();
-    label->SetPosition({root.x, MeshTop(*mesh) + _levelYOffset, root.z});
+    _labelPosition.Set(*label, {root.x, MeshTop(*mesh) + _levelYOffset, root.z});
+}
+
+void Enemy::ShowWeight(engine::WorldText& text) const {
+    // Formatted on the stack and compared: the weight changes a few times a run, and the text is
+    // shown every frame.
+    char buffer[24];
+    char* const end = std::to_chars(buffer, buffer + sizeof buffer - 3, _level).ptr;
+    std::memcpy(end, " Kg", 3);
+    const std::string_view weight(buffer, static_cast<std::size_t>(end + 3 - buffer));
+    if (text.Text() != weight) text.SetText(std::string(weight));
 }
 
 float Enemy::MeshTop(const engine::MeshRenderer& mesh) {

@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/KeptWorldPosition.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/MeshRenderer.h"
@@ -49,6 +50,8 @@ private:
     EnemyCollider* ChosenBody() const;
     engine::MeshRenderer* ChosenMesh() const;
     void PlaceLabel();
+    /// "N Kg", written only when the text differs.
+    void ShowWeight(engine::WorldText& text) const;
     /// The top of the mesh's world bounds. Worked out again only when the mesh's local bounds
     /// or world matrix differ from the last ones (bit for bit, so the answer is exactly what a
     /// fresh computation gives): most enemies stand still, and the label is placed every frame.
@@ -81,6 +84,7 @@ private:
     engine::Bounds _meshTopBounds;  ///< the local bounds and world matrix _meshTop is of
     glm::mat4 _meshTopMatrix{1.0f};
     float _meshTop = 0.0f;
+    engine::KeptWorldPosition _labelPosition;
 };
 
 WOBBLE_ENUM_NAMES(EnemyCharacters, {0, "Enemy1"}, {1, "Enemy2"}, {2, "Enemy3"}, {3, "Enemy4"});
