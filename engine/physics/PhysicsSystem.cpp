@@ -192,6 +192,7 @@ ColliderProxy* PhysicsWorld::Track(Collider& collider) {
     proxy->owner = &collider.Owner();
     proxy->transform = &collider.Owner().GetTransform();
     proxy->serial = nextSerial++;
+    proxy->bodyAboveKnown = false;  // a spare's answer was for another collider
     collider._proxy = proxy.get();
     proxy->registryIndex = colliders.size();
     colliders.push_back(std::move(proxy));
@@ -244,10 +245,21 @@ BodyProxy* PhysicsWorld::BodyOf(const SceneObject& object) const {
 
 BodyProxy* PhysicsWorld::AttachedBody(const ColliderProxy& proxy) const {
     if (proxy.body) return proxy.body;
+    // The answer depends on the parents (a re-parenting moves the hierarchy revision), on their
+    // components (so does a component added or destroyed) and on which bodies are enabled.
+    const std::uint64_t hierarchy = proxy.owner->GetEngine().HierarchyRevision();
+    if (proxy.bodyAboveKnown && proxy.bodyAboveHierarchy == hierarchy &&
+        proxy.bodyAboveBodies == bodyRevision)
+        return proxy.bodyAbove;
     // A collider below a body moves with it and belongs to it for reporting.
-    for (const Transform* t = proxy.transform->Parent(); t; t = t->Parent())
-        if (BodyProxy* body = BodyOf(t->Owner())) return body;
-    return nullptr;
+    BodyProxy* above = nullptr;
+    for (const Transform* t = proxy.transform->Parent(); t && !above; t = t->Parent())
+        above = BodyOf(t->Owner());
+    proxy.bodyAbove = above;
+    proxy.bodyAboveHierarchy = hierarchy;
+    proxy.bodyAboveBodies = bodyRevision;
+    proxy.bodyAboveKnown = true;
+    return above;
 }
 
 void PhysicsWorld::RemoveFromWorld(ColliderProxy& proxy) {
@@ -732,6 +744,7 @@ std::unique_ptr<Proxy> PhysicsWorld::ForgetRecord(std::vector<std::unique_ptr<Pr
 
 void PhysicsWorld::Forget(BodyProxy& proxy) {
     proxy.enabled = false;
+    ++bodyRevision;
     RebuildBody(proxy);  // hands the colliders back as static ones
     proxy.dirty = false;
     if (proxy.dirtyIndex >= 0) dirtyBodies[static_cast<std::size_t>(proxy.dirtyIndex)] = nullptr;
@@ -1239,6 +1252,7 @@ void PhysicsSystem::MeshVerticesMoved(MeshCollider& collider,
 void PhysicsSystem::BodyEnabled(RigidBody& body) {
     BodyProxy* proxy = _world->Track(body);
     proxy->enabled = true;
+    ++_world->bodyRevision;
     _world->MarkDirty(*proxy);
 }
 
@@ -1246,6 +1260,7 @@ void PhysicsSystem::BodyDisabled(RigidBody& body) {
     BodyProxy* proxy = body._proxy;
     if (!proxy) return;
     proxy->enabled = false;
+    ++_world->bodyRevision;
     _world->MarkDirty(*proxy);
 }
 

@@ -63,6 +63,13 @@ struct ColliderProxy : PhysicsHandle {
     std::uint64_t builtInPass = 0;  ///< PhysicsWorld::rebuildPass when last built standalone
     int dirtyIndex = -1;            ///< index in PhysicsWorld::dirtyColliders while queued
     std::size_t registryIndex = 0;  ///< index in PhysicsWorld::colliders
+    /// PhysicsWorld::AttachedBody's last answer for a collider without a body of its own, and
+    /// what it was found under: the engine's hierarchy revision and PhysicsWorld::bodyRevision.
+    /// A moved collider asks every step, and the walk up its parents rarely finds anything new.
+    mutable BodyProxy* bodyAbove = nullptr;
+    mutable std::uint64_t bodyAboveHierarchy = 0;
+    mutable std::uint64_t bodyAboveBodies = 0;
+    mutable bool bodyAboveKnown = false;
 };
 
 /// The physics system's record of one rigid body.
@@ -142,6 +149,9 @@ struct PhysicsWorld {
     std::uint64_t nextSerial = 1;
     /// Counts the steps' rebuilds: a collider built in the current one needs no sync after it.
     std::uint64_t rebuildPass = 0;
+    /// Moves whenever a body starts or stops counting for the colliders below it (enabled,
+    /// disabled, forgotten), so that a kept AttachedBody answer is asked again.
+    std::uint64_t bodyRevision = 0;
     bool dispatching = false;
     float fixedDelta = 0.02f;
     std::vector<RaycastHit> rayScratch;  ///< reused by single-hit ray casts

@@ -2,6 +2,7 @@
 // collider went away.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "engine/physics/BulletHeap.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -368,6 +369,53 @@ TEST_F(ContactCallbacks, AColliderBelowABodyReportsAsPartOfIt) {
     SceneObject& child = Sphere("Hand", {0.5f, 0, 0});
     child.GetTransform().SetParent(&player.GetTransform());
     EXPECT_EQ(Step(), (Events{"Zone.TriggerEnter(Hand)", "Zone.TriggerStay(Hand)"}));
+}
+
+TEST_F(ContactCallbacks, TheBodyAboveAMovingColliderIsFoundAgainWhenTheHierarchyOrTheBodiesChange) {
+    // The hand moves every step, so each step asks which body it belongs to; the answer must
+    // follow every change that decides it, however many steps it was the same before.
+    SceneObject& zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
+    Record(zone);
+    SceneObject& player = Object("Player", {0.5f, 0, 0});
+    RigidBody& body = Body(player, true);
+    SceneObject& other = Object("Other", {0.5f, 0, 0});
+    RigidBody& otherBody = Body(other, true);
+    SceneObject& hand = Sphere("Hand", {0.5f, 0, 0});
+    hand.GetTransform().SetParent(&player.GetTransform());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        Events expected;
+    } steps[] = {
+        {"under the player", [] {}, {"Zone.TriggerEnter(Hand)", "Zone.TriggerStay(Hand)"}},
+        {"still under it", [] {}, {"Zone.TriggerStay(Hand)"}},
+        {"the player's body disabled", [&] { body.SetEnabled(false); }, {"Zone.TriggerExit(Hand)"}},
+        {"still disabled", [] {}, {}},
+        {"enabled again",
+         [&] { body.SetEnabled(true); },
+         {"Zone.TriggerEnter(Hand)", "Zone.TriggerStay(Hand)"}},
+        {"moved to the top",
+         [&] { hand.GetTransform().SetParent(nullptr); },
+         {"Zone.TriggerExit(Hand)"}},
+        {"under the other",
+         [&] { hand.GetTransform().SetParent(&other.GetTransform()); },
+         {"Zone.TriggerEnter(Hand)", "Zone.TriggerStay(Hand)"}},
+        {"the other's body destroyed",
+         [&] { engine.Destroy(otherBody); },
+         {"Zone.TriggerStay(Hand)"}},
+        {"gone after that frame", [] {}, {"Zone.TriggerExit(Hand)"}},
+        {"a body added to the other",
+         [&] { Body(other, true); },
+         {"Zone.TriggerEnter(Hand)", "Zone.TriggerStay(Hand)"}},
+    };
+    float x = 0.5f;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        x -= 0.01f;
+        hand.GetTransform().SetPosition({x, 0, 0});
+        EXPECT_EQ(Step(), step.expected);
+    }
 }
 
 TEST_F(ContactCallbacks, ACapsuleRadiusChangeTakesEffectAtTheNextStep) {
