@@ -149,11 +149,15 @@ struct CurvePass {
     static std::size_t Run(ActiveTweens& list, std::size_t i, std::size_t end, float dt) {
         return list.Compute<E, Vector, Backward>(i, end, dt);
     }
+    static bool StepOne(ActiveTweens& list, std::size_t i, float dt, glm::vec4& value) {
+        return list.StepOne<E, Vector, Backward>(i, dt, value);
+    }
 };
 
 namespace {
 
 using CurveFunction = std::size_t (*)(ActiveTweens&, std::size_t, std::size_t, float);
+using SingleFunction = bool (*)(ActiveTweens&, std::size_t, float, glm::vec4&);
 
 // Curves with shape parameters never run from the columns (Promote refuses them); their cells
 // name the linear pass only because the formulas cannot be instantiated for them.
@@ -170,6 +174,15 @@ constexpr std::array<CurveFunction, EASE_COUNT> MakeTable(std::integer_sequence<
 template <bool Vector, bool Backward>
 constexpr auto PASSES = MakeTable<Vector, Backward>(std::make_integer_sequence<int, EASE_COUNT>{});
 
+template <bool Vector, bool Backward, int... E>
+constexpr std::array<SingleFunction, EASE_COUNT> MakeSingleTable(std::integer_sequence<int, E...>) {
+    return {&CurvePass<Runnable<static_cast<Ease>(E)>(), Vector, Backward>::StepOne...};
+}
+
+template <bool Vector, bool Backward>
+constexpr auto SINGLE_STEPS =
+    MakeSingleTable<Vector, Backward>(std::make_integer_sequence<int, EASE_COUNT>{});
+
 }  // namespace
 
 template <Ease E, bool Vector, bool Backward>
@@ -182,6 +195,32 @@ std::size_t ActiveTweens::Compute(std::size_t i, std::size_t end, float dt) {
     for (std::size_t k = i; k < end; ++k)
         if (_position[k] >= _reachAt[k]) return k;
     return end;
+}
+
+template <Ease E, bool Vector, bool Backward>
+bool ActiveTweens::StepOne(std::size_t i, float dt, glm::vec4& value) {
+    // The first pass's arithmetic for one tween, in the same order, so the floats are the same.
+    float carry = _carry[i];
+    const float p = AddStep(_position[i], carry, dt);
+    if (p >= _reachAt[i]) return false;
+    _position[i] = p;
+    _carry[i] = carry;
+    const float eased = CurveInside<E>(Progress<Backward>(p, _inverseDuration[i]));
+    if constexpr (Vector) {
+        value = ValueAt(eased, _start4[i], _end4[i]);
+    } else {
+        value = glm::vec4(ValueAt(eased, _start[i], _end[i]), 0.0f, 0.0f, 0.0f);
+    }
+    return true;
+}
+
+ActiveTweens::SingleStep ActiveTweens::SingleStepFor(std::uint32_t kind) {
+    const auto curve = static_cast<std::size_t>(kind & CURVE_BITS);
+    const bool backward = (kind & BACKWARD) != 0;
+    if (kind & VECTOR) {
+        return (backward ? SINGLE_STEPS<true, true> : SINGLE_STEPS<true, false>)[curve];
+    }
+    return (backward ? SINGLE_STEPS<false, true> : SINGLE_STEPS<false, false>)[curve];
 }
 
 ActiveTweens::Pass ActiveTweens::PassFor(std::uint32_t kind) {

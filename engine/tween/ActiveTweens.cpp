@@ -141,6 +141,11 @@ ActiveTweens::RunEnd ActiveTweens::StepRun(std::size_t i, std::size_t end, float
     // A stopped clock holds every tween of the run where it is, as the general step would.
     if (dt <= 0.0f) return {RunEndFrom(i, end, kind), false};
     if (!(dt > 0.0f)) return {i, true};  // not a number: the general step decides
+    // Most kinds interleave in creation order, so many runs are one or two tweens long.
+    const std::size_t probeEnd = std::min(i + SHORT_RUN + 1, end);
+    const std::size_t shortEnd = RunEndFrom(i, probeEnd, kind);
+    if (shortEnd < probeEnd || shortEnd == end)
+        return StepShortRun(i, shortEnd, kind, dt, registry);
     const Pass pass = PassFor(kind);
     // Both passes a chunk at a time, so that the columns the first pass writes for the second
     // are still in the nearest cache when it reads them. A later chunk is computed after the
@@ -156,6 +161,23 @@ ActiveTweens::RunEnd ActiveTweens::StepRun(std::size_t i, std::size_t end, float
         if (chunkEnd == end || _kinds[chunkEnd] != kind) return {chunkEnd, false};
         from = chunkEnd;
     }
+}
+
+ActiveTweens::RunEnd ActiveTweens::StepShortRun(std::size_t i, std::size_t end, std::uint32_t kind,
+                                                float dt, const ObjectRegistry& registry) {
+    // Each tween is stepped just before its setter runs, so no other tween of the run holds a
+    // step its setter has not had yet and nothing needs putting back. A setter that kills,
+    // pauses or changes a later tween of the run takes it out of the run's kind.
+    const SingleStep step = SingleStepFor(kind);
+    const bool targeted = (kind & TARGETED) != 0;
+    for (std::size_t k = i; k < end; ++k) {
+        if (_kinds[k] != kind) return {k, false};
+        if (targeted && registry.Resolve(_target[k]) == nullptr) return {k, true};
+        glm::vec4 value;
+        if (!step(*this, k, dt, value)) return {k, true};
+        _ops[k]->write(*_storage[k], value);
+    }
+    return {end, false};
 }
 
 ActiveTweens::RunEnd ActiveTweens::Write(std::size_t i, std::size_t end, std::size_t stepped,

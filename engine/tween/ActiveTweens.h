@@ -45,6 +45,9 @@ public:
     /// Entries of a run stepped at a time: the columns the first pass writes for the second
     /// stay in the first-level cache between them.
     static constexpr std::size_t CHUNK = 512;
+    /// Runs up to this long are stepped one tween at a time (step, then setter): the two passes
+    /// cost more to set up than a tween of such a run costs to step.
+    static constexpr std::size_t SHORT_RUN = 2;
 
     std::size_t Size() const { return _entries.size(); }
     std::uint32_t Entry(std::size_t i) const { return _entries[i]; }
@@ -100,6 +103,17 @@ private:
     /// A first pass (Compute of one curve, width and direction); see ActiveTweenPasses.cpp.
     using Pass = std::size_t (*)(ActiveTweens&, std::size_t, std::size_t, float);
     static Pass PassFor(std::uint32_t kind);
+    /// One tween's step from its columns (StepOne of one curve, width and direction).
+    using SingleStep = bool (*)(ActiveTweens&, std::size_t, float, glm::vec4&);
+    static SingleStep SingleStepFor(std::uint32_t kind);
+    /// Steps the position of the tween at `i` in place and gives its value (one-float values in
+    /// `value.x`, the rest zero), unless its cycle ends in this step: then nothing changes and
+    /// this returns false.
+    template <Ease E, bool Vector, bool Backward>
+    bool StepOne(std::size_t i, float dt, glm::vec4& value);
+    /// A short run, [i, end), one tween at a time, with the same stops as the two passes.
+    RunEnd StepShortRun(std::size_t i, std::size_t end, std::uint32_t kind, float dt,
+                        const ObjectRegistry& registry);
     /// The first pass over [i, end): steps the positions in place (the ones they had kept in
     /// `_previous`) and computes the values. Returns the first entry whose cycle ends in this
     /// step, or end.

@@ -105,6 +105,57 @@ TEST_P(EveryCurveStepsAlike, InARunOfSeveralChunks) {
     }
 }
 
+// Runs of every short length and just past it, kept apart by tweens of another width, their
+// cycles ending at different frames (some in the middle of a run): short runs are stepped a tween
+// at a time, longer ones in columns, and each plain tween must write what its general twin writes.
+TEST_P(EveryCurveStepsAlike, InShortRunsBetweenOtherKinds) {
+    const CurveCase& c = GetParam();
+    constexpr std::size_t LONGEST = tween_detail::ActiveTweens::SHORT_RUN + 2;
+    std::vector<float> plain;
+    std::vector<float> general;
+    std::vector<glm::vec3> plainBreaks;
+    std::vector<glm::vec3> generalBreaks;
+    const std::size_t count = LONGEST * (LONGEST + 1) / 2;
+    plain.resize(count, 0.3f);
+    general.resize(count, 0.3f);
+    plainBreaks.resize(LONGEST, glm::vec3(0.3f));
+    generalBreaks.resize(LONGEST, glm::vec3(0.3f));
+    auto make = [&](float& v, std::size_t k) {
+        return tweens
+            .To([&v] { return v; }, [&v](float x) { v = x; }, 1.7f,
+                0.4f + 0.031f * static_cast<float>(k))
+            .SetEase(c.ease)
+            .SetLoops(3, c.loops);
+    };
+    auto makeBreak = [&](glm::vec3& v) {
+        return tweens.To([&v] { return v; }, [&v](glm::vec3 x) { v = x; }, glm::vec3(-1.0f), 0.6f)
+            .SetEase(c.ease)
+            .SetLoops(3, c.loops);
+    };
+    for (int twin = 0; twin < 2; ++twin) {
+        std::vector<float>& values = twin == 0 ? plain : general;
+        std::vector<glm::vec3>& breaks = twin == 0 ? plainBreaks : generalBreaks;
+        std::size_t k = 0;
+        for (std::size_t length = 1; length <= LONGEST; ++length) {
+            for (std::size_t n = 0; n < length; ++n, ++k) {
+                Tween made = make(values[k], k);
+                if (twin == 1) made.OnUpdate([] {});
+            }
+            Tween made = makeBreak(breaks[length - 1]);
+            if (twin == 1) made.OnUpdate([] {});
+        }
+    }
+    for (int frame = 0; frame < 150; ++frame) {
+        Frame(0.0173f);
+        for (std::size_t k = 0; k < count; ++k)
+            ASSERT_TRUE(SameBits(plain[k], general[k])) << "frame " << frame << ", tween " << k;
+        for (std::size_t b = 0; b < LONGEST; ++b)
+            for (int axis = 0; axis < 3; ++axis)
+                ASSERT_TRUE(SameBits(plainBreaks[b][axis], generalBreaks[b][axis]))
+                    << "frame " << frame << ", break " << b;
+    }
+}
+
 // --- order and changes made by setters ---------------------------------------------------------
 
 class PlainStepTest : public TweenTest {
@@ -169,6 +220,29 @@ TEST_F(PlainStepTest, ASetterThatKillsOrPausesALaterTweenOfItsRunStopsItAtOnce) 
     Frame();
     EXPECT_FLOAT_EQ(paused, 5.0f) << "resumes from where it was paused";
     EXPECT_FLOAT_EQ(killed, 2.5f);
+}
+
+TEST_F(PlainStepTest, InARunOfTwoASetterThatPausesTheOtherTweenStopsItAtOnce) {
+    // Two tweens of a kind between others: stepped one at a time, not in columns.
+    float before = 0.0f;
+    float first = 0.0f;
+    float paused = 0.0f;
+    float after = 0.0f;
+    std::function<void()> action;
+    Tracked(before, nullptr, Ease::OutQuad);
+    Tracked(first, &action);
+    const Tween toPause = Tracked(paused);
+    Tracked(after, nullptr, Ease::OutQuad);
+    Frame();
+    action = [&] { toPause.Pause(); };
+    Frame();
+    EXPECT_FLOAT_EQ(first, 5.0f);
+    EXPECT_FLOAT_EQ(paused, 2.5f);
+    EXPECT_FLOAT_EQ(after, 7.5f) << "the tweens after the run move on";
+    toPause.Play();
+    Frame();
+    EXPECT_FLOAT_EQ(paused, 5.0f) << "resumes from where it was paused";
+    EXPECT_FLOAT_EQ(first, 7.5f);
 }
 
 TEST_F(PlainStepTest, ASetterPausingTweensOfOtherChunksOfItsRunPausesThemWhereTheyAre) {
