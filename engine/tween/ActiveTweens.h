@@ -11,7 +11,8 @@
 // type (TweenAccessor.h), which calls the setters in a loop with the setter inlined; entries it
 // does not reach go back to their positions before the step. So a frame's plain tweens cost no
 // indirect call each, and they still move in the list's creation order however their kinds
-// interleave.
+// interleave. A run of one or two, common where kinds interleave, is stepped a tween at a time
+// instead (its step, then its setter): the passes' setup costs more than such a run.
 //
 // Everything else (sequences, delays, per-frame callbacks, cycle ends, rotations, curves with
 // shape parameters) takes the general step of TweenSystem.
