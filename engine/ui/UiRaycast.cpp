@@ -18,9 +18,12 @@ void Visit(const Transform& transform, const UiLayout* parent, glm::vec2 canvasP
 /// An element laid out (`rect` null: an object without one) and then its children.
 void VisitLaidOut(const SceneObject& object, const RectTransform* rect, const UiLayout& layout,
                   glm::vec2 canvasPoint, Graphic*& hit) {
-    if (Graphic* graphic = object.GetComponent<Graphic>();
-        graphic && graphic->AcceptsPointerHits()) {
-        if (rect && layout.CanvasRect().Contains(canvasPoint)) hit = graphic;
+    // The rectangle is tested first: most elements lie away from the point, and asking whether
+    // a graphic takes hits walks every canvas group above it.
+    if (rect && layout.CanvasRect().Contains(canvasPoint)) {
+        if (Graphic* graphic = object.GetComponent<Graphic>();
+            graphic && graphic->AcceptsPointerHits())
+            hit = graphic;
     }
     for (const Transform* child : object.GetTransform().Children())
         Visit(*child, rect ? &layout : nullptr, canvasPoint, hit);

@@ -64,6 +64,45 @@ TEST_F(HitTestTest, TheTopmostGraphicThatTakesHitsWins) {
     EXPECT_FALSE(RaycastTopmost(engine, Screen({300, 300})));
 }
 
+TEST_F(HitTestTest, OnlyAGraphicWhoseOwnRectangleHoldsThePointAndThatTakesHitsIsFound) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    RectTransform& panel = MakeElement(canvas, "Panel", {0, 0}, {400, 400});  // no graphic
+    CanvasGroup& group = *panel.Owner().AddComponent<CanvasGroup>();
+    Image& wide = MakeImage(panel, "Wide", {0, 0}, {300, 300});
+    Image& small = MakeImage(wide, "Small", {100, 0}, {50, 50});
+    // A graphic on an object without a rect transform has no rectangle to be hit in.
+    SceneObject& bare = engine.CreateObject("Bare", &canvas.GetTransform());
+    bare.AddComponent<Image>();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        glm::vec2 point;
+        Graphic* expected;
+    };
+    const Case cases[] = {
+        {"the child drawn last", [] {}, {100, 0}, &small},
+        {"the parent around it", [] {}, {0, 0}, &wide},
+        {"inside the panel, outside every graphic", [] {}, {180, 0}, nullptr},
+        {"outside the child, its parent not a target",
+         [&] { wide.SetRaycastTarget(false); },
+         {0, 0},
+         nullptr},
+        {"inside the child, its parent disabled",
+         [&] { wide.SetEnabled(false); },
+         {100, 0},
+         &small},
+        {"a group two levels up blocks", [&] { group._blocksRaycasts = false; }, {100, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wide.SetRaycastTarget(true);
+        wide.SetEnabled(true);
+        group._blocksRaycasts = true;
+        c.change();
+        EXPECT_EQ(RaycastTopmost(engine, Screen(c.point)), c.expected);
+    }
+}
+
 TEST_F(HitTestTest, TheCanvasWalkSkipsWorldCanvasesAndCameraCanvasesWithoutACamera) {
     RegisterRenderTypes();
     Canvas& canvas = MakeCanvas("Canvas");
