@@ -24,6 +24,23 @@ struct NewPairs final : btDbvt::ICollide {
     }
 };
 
+/// A stage's list of proxies, kept as Bullet's own broadphase keeps it: a proxy joins at the
+/// front, so the order Bullet walks the list in (and finds new pairs in) stays its own.
+void PushFront(btDbvtProxy*& root, btDbvtProxy* proxy) {
+    proxy->links[0] = nullptr;
+    proxy->links[1] = root;
+    if (root) root->links[0] = proxy;
+    root = proxy;
+}
+
+void Unlink(btDbvtProxy*& root, btDbvtProxy* proxy) {
+    if (proxy->links[0])
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        root = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+}
+
 }  // namespace
 
 bool StaticBatchBroadphase::KeepUnmoved(btBroadphaseProxy* handle) {
@@ -32,18 +49,9 @@ bool StaticBatchBroadphase::KeepUnmoved(btBroadphaseProxy* handle) {
     const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
     if (!proxy->leaf->volume.Contain(box)) return false;
     ++m_updates_call;
-    btDbvtProxy*& from = m_stageRoots[proxy->stage];
-    if (proxy->links[0])
-        proxy->links[0]->links[1] = proxy->links[1];
-    else
-        from = proxy->links[1];
-    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    Unlink(m_stageRoots[proxy->stage], proxy);
     proxy->stage = m_stageCurrent;
-    btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
-    proxy->links[0] = nullptr;
-    proxy->links[1] = to;
-    if (to) to->links[0] = proxy;
-    to = proxy;
+    PushFront(m_stageRoots[m_stageCurrent], proxy);
     return true;
 }
 
@@ -65,11 +73,7 @@ btBroadphaseProxy* StaticBatchBroadphase::createProxy(const btVector3& aabbMin,
     proxy->m_uniqueId = ++m_gid;
     proxy->leaf = nullptr;  // until EndStaticBatch
     proxy->stage = STAGECOUNT;
-    btDbvtProxy*& resting = m_stageRoots[STAGECOUNT];
-    proxy->links[0] = nullptr;
-    proxy->links[1] = resting;
-    if (resting) resting->links[0] = proxy;
-    resting = proxy;
+    PushFront(m_stageRoots[STAGECOUNT], proxy);
     if (!m_deferedcollide) {
         const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
         NewPairs pairs;
