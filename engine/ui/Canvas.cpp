@@ -117,7 +117,7 @@ CanvasScreenMapping Canvas::ScreenMapping() const {
     const std::uint64_t revision = GetEngine().HierarchyRevision();
     const bool sameHierarchy = _mappingKnown && revision == _mappingRevision;
     const CanvasScaler* scaler =
-        sameHierarchy ? _mappingScaler : Owner().GetComponent<CanvasScaler>();
+        sameHierarchy ? _mappingScaler.Get() : Owner().GetComponent<CanvasScaler>();
     const MappingInputs inputs = ReadMappingInputs(scaler);
     if (sameHierarchy && inputs == _mappingInputs) return _mapping;
     _mapping.rootRect = RootRectWith(scaler);

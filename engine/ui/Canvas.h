@@ -107,7 +107,7 @@ private:
     // change only with the engine's hierarchy revision; its fields and the screen are compared.
     mutable CanvasScreenMapping _mapping;
     mutable MappingInputs _mappingInputs{};
-    mutable const CanvasScaler* _mappingScaler = nullptr;
+    mutable Ref<const CanvasScaler> _mappingScaler;
     mutable std::uint64_t _mappingRevision = 0;
     mutable bool _mappingKnown = false;
 };

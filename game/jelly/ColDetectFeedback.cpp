@@ -1,8 +1,6 @@
 // Wobble — the jelly body's feedback: the weight label, its colours and pops, the effects that
 // follow the body's size, the haptic gate and the bus requests.
-#include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -18,6 +16,7 @@
 #include "game/flow/GameEvents.h"
 #include "game/jelly/ColDetect.h"
 #include "game/jelly/PlayerContact.h"
+#include "game/jelly/WeightText.h"
 
 using engine::SameColor;
 using tz::vesk::game::GameEvents;
@@ -35,11 +34,7 @@ void ColDetect::OnLateUpdate() {
     if (_isDestroyed) return;
     engine::WorldText* label = LevelUpText.Get();
     if (!label || (label->Id() == _shownLabel && _level == _shownLevel)) return;
-    // "<level> Kg" fits the string's inline buffer, so writing it allocates nothing.
-    char text[24];
-    char* end = std::to_chars(text, text + sizeof(text) - 3, _level).ptr;
-    std::memcpy(end, " Kg", 3);
-    label->SetText(std::string(text, static_cast<std::size_t>(end + 3 - text)));
+    label->SetText(std::string(WeightText(_level).View()));
     _shownLabel = label->Id();
     _shownLevel = _level;
 }

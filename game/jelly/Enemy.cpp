@@ -1,7 +1,6 @@
 // Wobble — an enemy on the track: level, label, plate and material colours, character look.
 #include "game/jelly/Enemy.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/jelly/ColDetect.h"
 #include "game/jelly/EnemyCollider.h"
+#include "game/jelly/WeightText.h"
 
 namespace {
 
@@ -78,13 +78,8 @@ void Enemy::PlaceLabel() {
 }
 
 void Enemy::ShowWeight(engine::WorldText& text) const {
-    // Formatted on the stack and compared: the weight changes a few times a run, and the text is
-    // shown every frame.
-    char buffer[24];
-    char* const end = std::to_chars(buffer, buffer + sizeof buffer - 3, _level).ptr;
-    std::memcpy(end, " Kg", 3);
-    const std::string_view weight(buffer, static_cast<std::size_t>(end + 3 - buffer));
-    if (text.Text() != weight) text.SetText(std::string(weight));
+    const WeightText weight(_level);
+    if (text.Text() != weight.View()) text.SetText(std::string(weight.View()));
 }
 
 float Enemy::MeshTop(const engine::MeshRenderer& mesh) {
