@@ -212,7 +212,22 @@ private:
         std::size_t count = 0;
     };
 
-    struct List final : bus_detail::RetiredList {
+    // Aligned to a cache line so that what a one-handler dispatch reads (the first fields and
+    // the first handler's object and thunk) lies in one.
+    struct alignas(64) List final : bus_detail::RetiredList {
+        /// The same as allAliveAt in a list of one or two handlers, and NOT_SEEN_ALIVE in longer
+        /// ones: one comparison lets a short list's dispatch past both questions, whether every
+        /// subscriber is alive and whether the list is short.
+        mutable std::uint64_t shortAliveAt = NOT_SEEN_ALIVE;
+        /// The registry's release count when every subscriber was last seen alive. While the
+        /// count still reads so, no subscriber has gone since, and the home thread calls the
+        /// handlers' objects without resolving their ids. Read and written by the home thread
+        /// only, like shortAliveAt: the two fields of an installed list that change.
+        mutable std::uint64_t allAliveAt = NOT_SEEN_ALIVE;
+        /// The first handlers again, inside the list itself, and how many there are: what the
+        /// home thread's dispatch of a short list reads (see Publish).
+        std::size_t count = 0;
+        std::array<Handler, COPIED_HANDLERS> first{};
         std::vector<Handler> handlers;
         /// The handlers' objects side by side, and the handlers cut into runs: what the home
         /// thread's dispatch of a longer list walks while every subscriber is known alive.
@@ -220,15 +235,6 @@ private:
         /// handler, which costs less than a run of one each.
         std::vector<engine::Object*> objects;
         std::vector<Run> runs;
-        /// The first handlers again, inside the list itself, and how many there are: what the
-        /// home thread's dispatch of a short list reads (see Publish).
-        std::size_t count = 0;
-        std::array<Handler, COPIED_HANDLERS> first{};
-        /// The registry's release count when every subscriber was last seen alive. While the
-        /// count still reads so, no subscriber has gone since, and the home thread calls the
-        /// handlers' objects without resolving their ids. Read and written by the home thread
-        /// only, the one field of an installed list that changes.
-        mutable std::uint64_t allAliveAt = NOT_SEEN_ALIVE;
 
         /// Call once the handlers are final, before the list is installed.
         List* Sealed() {
@@ -264,6 +270,7 @@ private:
             for (const Handler& h : handlers)
                 if (!registry.Resolve(h.subscriber)) return false;
             allAliveAt = releases;
+            if (count <= COPIED_HANDLERS) shortAliveAt = releases;
             return true;
         }
     };
@@ -368,6 +375,12 @@ private:
     /// thunks read them before they call the subscriber. Longer lists are walked under a
     /// ReadScope, which keeps the snapshot alive to the end.
     ///
+    /// Lists retired by other threads are freed after a short dispatch as at the end of a
+    /// counted read. A one-handler dispatch tests for them before its call instead: after it,
+    /// the test waits for the call to return and costs about as much as the rest of the
+    /// publish. While some wait, that list is dispatched as a longer one is, under a counted
+    /// read that frees them as it ends.
+    ///
     /// On the home thread a list whose subscribers are known alive (List::allAliveAt) is
     /// dispatched through the handlers' object pointers; between two calls one load of the
     /// registry's release count tells whether the call before destroyed anything, and from the
@@ -377,20 +390,27 @@ private:
     /// operation of the same type cost one indirect call together, the release count read after
     /// each call inside the run as between runs.
     void Publish(Args... args) const {
-        if (bus_detail::threadRole == bus_detail::ThreadRole::Home) {
+        if (bus_detail::threadRole == bus_detail::ThreadRole::Home) [[likely]] {
             const List* list = _list.load(std::memory_order_seq_cst);
             if (!list) return;
             const std::uint64_t releases = engine::ObjectRegistry::ReleaseCount();
+            if (list->shortAliveAt == releases) [[likely]] {
+                if (list->count == 1) [[likely]] {
+                    if (!bus_detail::retired.load(std::memory_order_relaxed)) [[likely]] {
+                        const Handler& only = list->first[0];
+                        only.thunk(*only.object, only.method, args...);
+                    } else {
+                        PublishEach(*list, releases, args...);
+                    }
+                    return;
+                }
+                const Handler second = list->first[1];
+                PublishTwo(list->first[0], second, releases, args...);
+                return;
+            }
+            // A short list comes here only the first time after a release (shortAliveAt is set
+            // with allAliveAt), and is then dispatched as a longer one.
             if (list->allAliveAt == releases || list->SeeAllAlive(releases)) {
-                if (list->count == 1) {
-                    PublishOne(list->first[0], args...);
-                    return;
-                }
-                if (list->count == 2) {
-                    const Handler second = list->first[1];
-                    PublishTwo(list->first[0], second, releases, args...);
-                    return;
-                }
                 if (list->runs.empty()) {
                     PublishEach(*list, releases, args...);
                 } else {
@@ -400,11 +420,6 @@ private:
             }
         }
         PublishUnderScope(args...);
-    }
-
-    void PublishOne(const Handler& only, Args... args) const {
-        only.thunk(*only.object, only.method, args...);
-        FreeRetiredAfterUncountedRead();
     }
 
     void PublishTwo(const Handler& first, const Handler& second, std::uint64_t releases,
@@ -419,11 +434,6 @@ private:
             const_cast<GameEvent*>(this)->DropDeadSubscribers();
             return;
         }
-        FreeRetiredAfterUncountedRead();
-    }
-
-    /// Lists replaced by other threads, freed as the end of a counted read would.
-    static void FreeRetiredAfterUncountedRead() {
         if (bus_detail::retired.load(std::memory_order_relaxed) && bus_detail::homeReads == 0)
             bus_detail::FreeUnreachable();
     }
