@@ -77,7 +77,6 @@ Engine::Engine(EngineSettings settings)
     _componentDestroyQueue.reserve(DESTRUCTION_CAPACITY);
     _passComponents.reserve(DESTRUCTION_CAPACITY);
     _passObjects.reserve(DESTRUCTION_CAPACITY);
-    _releasedObjects.reserve(DESTRUCTION_CAPACITY);
     _releasedComponents.reserve(DESTRUCTION_CAPACITY);
 }
 
@@ -213,7 +212,6 @@ SceneObject& Engine::MakeObject(std::string name, Transform* parent, ObjectSpace
         made._transform->_parent = parent;
         parent->_children.push_back(made._transform);
         made._activeInHierarchy = parentObject.ActiveInHierarchy();
-        made._constructing = parentObject._constructing;
         if (parentObject.Space() == ObjectSpace::Template) made._space = ObjectSpace::Template;
         if (parentObject.Space() == ObjectSpace::Persistent && space == ObjectSpace::Scene)
             made._space = ObjectSpace::Persistent;
@@ -250,7 +248,7 @@ void Engine::RegisterComponent(Component& component) {
 
 void Engine::CreateComponent(Component& component) {
     SceneObject& owner = component.Owner();
-    if (owner.IsTemplate() || owner._constructing || !owner.ActiveInHierarchy()) return;
+    if (owner.IsTemplate() || _copying || !owner.ActiveInHierarchy()) return;
     if (component.IsReleased()) return;
     if (!component._created) {
         component._created = true;
@@ -353,7 +351,6 @@ SceneObject& Engine::CloneTree(const SceneObject& original, Transform* parent,
     // A level copies thousands of objects: each list gets its size at once.
     SceneObject& copy =
         MakeObject(original.Name(), parent, ObjectSpace::Scene, original._components.size());
-    copy._constructing = true;
     progress.tree.push_back(&copy);
     copies.emplace_back(original.Id(), &copy);
     copy._tag = original._tag;
@@ -408,6 +405,9 @@ SceneObject& Engine::InstantiateAt(const SceneObject& original, Transform* paren
     const BorrowedObjects borrowed(*this);
     std::vector<SceneObject*>& tree = borrowed.list;
     CopyInProgress progress{copies, tree};
+    // No hook runs while the copy is made, so only the copies can be given components meanwhile:
+    // one flag holds their creation back, and the objects need no walk to lift a mark of their own.
+    _copying = true;
     SceneObject& root = CloneTree(original, parent, progress);
     // The copy is marked so that logs and paths tell it from its original.
     root._name = original.Name() + "(Clone)";
@@ -453,9 +453,8 @@ SceneObject& Engine::InstantiateAt(const SceneObject& original, Transform* paren
     }
     copies.clear();
 
-    // Only now, with every field, reference and placement and reference in place, do the copies
-    // come alive.
-    for (SceneObject* o : tree) o->_constructing = false;
+    // Only now, with every field, reference and placement in place, do the copies come alive.
+    _copying = false;
     for (SceneObject* o : tree) {
         if (o->IsReleased() || !o->ActiveInHierarchy()) continue;
         for (std::size_t i = 0; i < o->_components.size(); ++i) CreateComponent(*o->_components[i]);
@@ -528,7 +527,8 @@ void Engine::DestroyTreeNow(SceneObject& root) {
     for (SceneObject* o : tree)
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component& c = *o->_components[i];
-            if (c._created && !c.IsReleased() && &c != o->_transform) c.OnDestroy();
+            // The transform is passed over by address, without reading it: it has no OnDestroy.
+            if (&c != o->_transform && c._created && !c.IsReleased()) c.OnDestroy();
         }
     // OnDestroy may have re-parented: detach whatever is the root now.
     root.GetTransform().DetachFromParent();
@@ -540,15 +540,7 @@ void Engine::DestroyTreeNow(SceneObject& root) {
         }
         o->Release();
     }
-    // In order and in place: a stable partition would take a buffer from the heap.
-    std::size_t kept = 0;
-    for (auto& o : _objects) {
-        if (o->IsReleased())
-            _releasedObjects.push_back(std::move(o));
-        else
-            _objects[kept++] = std::move(o);
-    }
-    _objects.resize(kept);
+    _objectsReleased = true;
     _componentsDirty = true;
 }
 
@@ -576,7 +568,22 @@ void Engine::RunDestructionPass() {
     _scheduler.Prune();
     // Memory goes only now, after every callback of the pass has returned.
     _releasedComponents.clear();
-    _releasedObjects.clear();
+    if (_objectsReleased) DeleteReleasedObjects();
+}
+
+void Engine::DeleteReleasedObjects() {
+    // One walk for every tree the pass destroyed, that both finds the released objects and frees
+    // them: a level's thousands of objects are read once more, not once to be set aside and once
+    // to be freed. In order and in place: a stable partition would take a buffer from the heap.
+    std::size_t kept = 0;
+    for (auto& o : _objects) {
+        if (o->IsReleased())
+            o.reset();
+        else
+            _objects[kept++] = std::move(o);
+    }
+    _objects.resize(kept);
+    _objectsReleased = false;
 }
 
 void Engine::CompactComponents() {

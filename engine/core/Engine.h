@@ -162,6 +162,7 @@ private:
     void DestroyTreeNow(SceneObject& root);
     void PerformSceneLoad(int buildIndex);
     void CompactComponents();
+    void DeleteReleasedObjects();
     /// Takes the components whose default frame hooks ran off those hooks' lists.
     void DropUnusedFrameHooks();
 
@@ -197,7 +198,9 @@ private:
     std::vector<Component*> _startQueue;  ///< not yet started, creation order
     std::vector<SceneObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
-    std::vector<std::unique_ptr<SceneObject>> _releasedObjects;
+    /// Objects released by the destruction pass stay in `_objects` until its end (every walk of
+    /// `_objects` passes over released ones): then one walk deletes them.
+    bool _objectsReleased = false;
     std::vector<std::unique_ptr<Component>> _releasedComponents;
     bool _componentsDirty = false;
     std::vector<std::unique_ptr<std::vector<SceneObject*>>> _objectLists;
@@ -208,6 +211,8 @@ private:
     bool _inDestructionPass = false;
     /// Ids of the originals of a copy being made and their copies (Instantiate's remap table).
     std::vector<std::pair<ObjectId, Object*>> _copiedIds;
+    /// True while Instantiate makes its copies: no component is created until they are done.
+    bool _copying = false;
 
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::vector<std::type_index> _systemTypes;

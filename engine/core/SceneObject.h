@@ -100,7 +100,6 @@ private:
     bool _activeInHierarchy = true;
     bool _destroying = false;
     /// Being copied: its components get no hooks until the whole copy exists.
-    bool _constructing = false;
     ObjectSpace _space;
     Engine* _engine;
     Transform* _transform = nullptr;
