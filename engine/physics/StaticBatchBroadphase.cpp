@@ -65,6 +65,7 @@ btBroadphaseProxy* StaticBatchBroadphase::createProxy(const btVector3& aabbMin,
                                                       void* userPointer, int collisionFilterGroup,
                                                       int collisionFilterMask,
                                                       btDispatcher* dispatcher) {
+    RefitRestingTree();  // both kinds of creation look for pairs in it
     if (!_batching)
         return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPointer,
                                              collisionFilterGroup, collisionFilterMask, dispatcher);
@@ -136,7 +137,105 @@ btDbvtNode* StaticBatchBroadphase::BuildTree(std::size_t begin, std::size_t end,
     return node;
 }
 
+void StaticBatchBroadphase::FreeNode(btDbvtNode* node) {
+    btDbvt& tree = m_sets[FIXED_SET];
+    btAlignedFree(tree.m_free);
+    tree.m_free = node;
+}
+
+void StaticBatchBroadphase::UnlinkRestingLeaf(btDbvtNode* leaf) {
+    btDbvt& tree = m_sets[FIXED_SET];
+    if (leaf == tree.m_root) {
+        tree.m_root = nullptr;
+    } else {
+        // The leaf's parent goes and its sibling takes the parent's place: the shape, and the
+        // order the nodes go back in, are Bullet's.
+        btDbvtNode* parent = leaf->parent;
+        btDbvtNode* above = parent->parent;
+        btDbvtNode* sibling = parent->childs[parent->childs[1] == leaf ? 0 : 1];
+        if (above) {
+            above->childs[above->childs[1] == parent ? 1 : 0] = sibling;
+            sibling->parent = above;
+            _restingBoxesStale = true;
+        } else {
+            tree.m_root = sibling;
+            sibling->parent = nullptr;
+        }
+        FreeNode(parent);
+    }
+    FreeNode(leaf);
+    --tree.m_leaves;
+}
+
+void StaticBatchBroadphase::RefitRestingTree() {
+    _restingRemovals = 0;
+    if (!_restingBoxesStale) return;
+    _restingBoxesStale = false;
+    btDbvtNode* root = m_sets[FIXED_SET].m_root;
+    if (!root || root->isleaf()) return;
+    // Every inner node after its parent; refitted backwards, each after its children.
+    _refitOrder.clear();
+    _refitOrder.push_back(root);
+    for (std::size_t i = 0; i < _refitOrder.size(); ++i)
+        for (btDbvtNode* child : _refitOrder[i]->childs)
+            if (child->isinternal()) _refitOrder.push_back(child);
+    for (auto it = _refitOrder.rbegin(); it != _refitOrder.rend(); ++it)
+        Merge((*it)->childs[0]->volume, (*it)->childs[1]->volume, (*it)->volume);
+}
+
+void StaticBatchBroadphase::destroyProxy(btBroadphaseProxy* handle, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(handle);
+    // Until the row is long enough no box is stale, and Bullet's own removal refits; one from the
+    // tree of moving proxies reads only that tree's boxes.
+    if (proxy->stage != STAGECOUNT || ++_restingRemovals < RESTING_REMOVALS_REFIT_AT) {
+        btDbvtBroadphase::destroyProxy(handle, dispatcher);
+        return;
+    }
+    // What Bullet's removal does, in its order, but for the refit.
+    UnlinkRestingLeaf(proxy->leaf);
+    Unlink(m_stageRoots[STAGECOUNT], proxy);
+    m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    btAlignedFree(proxy);
+    m_needcleanup = true;
+}
+
+void StaticBatchBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                                    const btVector3& aabbMax, btDispatcher* dispatcher) {
+    RefitRestingTree();
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+}
+
+void StaticBatchBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                                    btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                                    const btVector3& aabbMax) {
+    RefitRestingTree();
+    btDbvtBroadphase::rayTest(rayFrom, rayTo, callback, aabbMin, aabbMax);
+}
+
+void StaticBatchBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                     btBroadphaseAabbCallback& callback) {
+    RefitRestingTree();
+    btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+}
+
+void StaticBatchBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    RefitRestingTree();
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void StaticBatchBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    // Bullet's answer reads the roots' boxes: refitted first, which changes no answer.
+    const_cast<StaticBatchBroadphase*>(this)->RefitRestingTree();
+    btDbvtBroadphase::getBroadphaseAabb(aabbMin, aabbMax);
+}
+
+void StaticBatchBroadphase::resetPool(btDispatcher* dispatcher) {
+    RefitRestingTree();
+    btDbvtBroadphase::resetPool(dispatcher);
+}
+
 void StaticBatchBroadphase::EndStaticBatch() {
+    RefitRestingTree();  // the batch's tree is hung beside the root's box
     _batching = false;
     if (_batch.empty()) return;
     _leaves.clear();

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-/// Bullet's bounding-volume-tree broadphase with one addition: the proxies created between
+/// Bullet's bounding-volume-tree broadphase with two additions. The proxies created between
 /// BeginStaticBatch and EndStaticBatch (a level's static colliders) go straight into the tree of
 /// resting proxies, which is built for them top down in one pass.
 ///
@@ -20,7 +20,8 @@ namespace engine {
 /// a proxy would be after its move (stage and tree of resting proxies), and its creation finds
 /// the same new pairs in the same order: the proxies already in either tree that its box
 /// overlaps. Proxies of one batch are not tested against each other: static colliders never
-/// pair.
+/// pair. And a long run of resting proxies removed one after another (a level unloading) has the
+/// boxes above them refitted once, when the tree is next read (see destroyProxy).
 class StaticBatchBroadphase final : public btDbvtBroadphase {
 public:
     StaticBatchBroadphase() = default;
@@ -45,6 +46,33 @@ public:
                                    int shapeType, void* userPointer, int collisionFilterGroup,
                                    int collisionFilterMask, btDispatcher* dispatcher) override;
 
+    /// Bullet's removal, with one difference for a run of resting proxies removed one after
+    /// the other (a level unloading): from the RESTING_REMOVALS_REFIT_AT-th on, the tree is
+    /// unlinked and its nodes freed exactly as Bullet does, in the same order, but the boxes of
+    /// the nodes above are brought up to date only once, before anything next reads the tree.
+    /// Bullet's refit walks to the root for nearly every leaf of a level removed in its order
+    /// along the track, since each takes an end of every box above it.
+    ///
+    /// The boxes come out as Bullet's would: each box of the resting tree is the union of its
+    /// children's (Bullet builds, inserts, rotates and refits them so, and so does
+    /// EndStaticBatch), which is a property of the tree's shape alone, not of the order in
+    /// which the leaves went.
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                 btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                 const btVector3& aabbMax) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void resetPool(btDispatcher* dispatcher) override;
+
+    /// How many resting proxies removed in a row Bullet's own removal takes, refitting at each;
+    /// from the next one on in the row, the refit waits for the tree's next reader.
+    static constexpr int RESTING_REMOVALS_REFIT_AT = 64;
+
 private:
     struct Leaf {
         btVector3 centre;
@@ -52,6 +80,15 @@ private:
     };
 
     btDbvtNode* NewNode(btDbvtNode* parent);
+    /// Frees a node of the resting tree as Bullet does: it is kept for the tree's next node,
+    /// and the one kept before goes back to the heap.
+    void FreeNode(btDbvtNode* node);
+    /// Takes a leaf out of the resting tree as Bullet does, leaving the boxes above it as they
+    /// were (possibly larger than what is left under them).
+    void UnlinkRestingLeaf(btDbvtNode* leaf);
+    /// Makes every box of the resting tree the union of its children's again, if a removal left
+    /// any stale. Everything that reads the tree's boxes calls it first.
+    void RefitRestingTree();
     /// The subtree of `_leaves[begin, end)`, split at the median of the axis along which their
     /// centres spread most; the range is in order along `sortedAxis` (-1: along none).
     btDbvtNode* BuildTree(std::size_t begin, std::size_t end, btDbvtNode* parent, int sortedAxis);
@@ -61,6 +98,11 @@ private:
     std::vector<Leaf> _leaves;  ///< scratch of EndStaticBatch, kept with its capacity
     /// The larger of the spreads of the batch's centres along the two axes it is not sorted along.
     btScalar _acrossSpread = 0;
+    /// Resting proxies removed since the tree's boxes were last read.
+    int _restingRemovals = 0;
+    /// Some box of the resting tree may be larger than its children's union.
+    bool _restingBoxesStale = false;
+    std::vector<btDbvtNode*> _refitOrder;  ///< scratch of RefitRestingTree, kept with its capacity
 };
 
 }  // namespace engine
