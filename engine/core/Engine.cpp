@@ -532,6 +532,7 @@ void Engine::DestroyTreeNow(SceneObject& root) {
         }
     // OnDestroy may have re-parented: detach whatever is the root now.
     root.GetTransform().DetachFromParent();
+    ++_hierarchyRevision;
     for (SceneObject* o : tree) {
         for (auto& c : o->_components) {
             _scheduler.StopAll(*c);

@@ -92,9 +92,9 @@ public:
 
     /// Live components in creation order (tests, watchers). Includes ones marked for destruction.
     const std::vector<Component*>& AllComponents() const { return _components; }
-    /// Changes whenever an object is re-parented or a component is added to or removed from an
-    /// object. Answers that depend on which components sit above an object (whether a canvas is
-    /// a root one) can be kept until it changes.
+    /// Changes whenever an object is re-parented or destroyed, or a component is added to or
+    /// removed from an object. Answers that depend on which components sit above an object (whether
+    /// a canvas is a root one) can be kept until it changes.
     std::uint64_t HierarchyRevision() const { return _hierarchyRevision; }
 
     // Scenes -----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasElementTree.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -80,6 +81,9 @@ public:
     /// to the ray or behind the camera. Allocates nothing.
     bool RayToCanvas(glm::vec2 screenPoint, glm::vec2& canvasPoint, float& distance) const;
 
+    /// The elements under this canvas's object, kept for the pointer tests' walks.
+    CanvasElementTree& KeptElements() const { return _elements; }
+
     static void Reflect(TypeBuilder<Canvas>& type);
 
 protected:
@@ -110,6 +114,7 @@ private:
     mutable Ref<const CanvasScaler> _mappingScaler;
     mutable std::uint64_t _mappingRevision = 0;
     mutable bool _mappingKnown = false;
+    mutable CanvasElementTree _elements;
 };
 
 }  // namespace engine

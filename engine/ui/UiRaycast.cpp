@@ -1,9 +1,13 @@
 // Wobble engine — which UI element lies under a screen point.
 #include "engine/ui/UiRaycast.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasElementTree.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -42,16 +46,39 @@ void Visit(const Transform& transform, const UiLayout* parent, glm::vec2 canvasP
     VisitLaidOut(object, rect, layout, canvasPoint, hit);
 }
 
-/// The walk from a root screen-space canvas, whose element lays out on the rectangle the
-/// mapping already holds (Layout() would find the canvas and its scaler again for it).
-void VisitScreenCanvas(const Canvas& canvas, const CanvasScreenMapping& mapping,
-                       glm::vec2 canvasPoint, Graphic*& hit) {
-    const SceneObject& object = canvas.Owner();
-    if (!object.ActiveInHierarchy()) return;
-    const RectTransform* rect = object.GetComponent<RectTransform>();
-    UiLayout layout;
-    if (rect) layout.rect = mapping.rootRect;
-    VisitLaidOut(object, rect, layout, canvasPoint, hit);
+/// The walk from a root screen-space canvas, over the elements the canvas keeps (the same
+/// elements in the same order as Visit, without looking their components up). The canvas's own
+/// element lays out on the rectangle the mapping already holds (Layout() would find the canvas
+/// and its scaler again for it).
+Graphic* VisitScreenCanvas(const Canvas& canvas, const CanvasScreenMapping& mapping,
+                           glm::vec2 canvasPoint) {
+    CanvasElementTree& tree = canvas.KeptElements();
+    const std::vector<CanvasElementTree::Element>& elements = tree.ElementsUnder(canvas.Owner());
+    std::vector<UiLayout>& layouts = tree.Layouts();
+    Graphic* hit = nullptr;
+    const auto count = static_cast<std::uint32_t>(elements.size());
+    for (std::uint32_t i = 0; i < count;) {
+        const CanvasElementTree::Element& element = elements[i];
+        if (!element.object->ActiveInHierarchy()) {
+            i = element.end;
+            continue;
+        }
+        if (const RectTransform* rect = element.rect) {
+            UiLayout& layout = layouts[i];
+            if (element.parent == CanvasElementTree::NO_PARENT)
+                layout = UiLayout{mapping.rootRect};
+            else if (elements[element.parent].rect)
+                layout = rect->LayoutUnder(&layouts[element.parent]);
+            else
+                layout = rect->Layout();
+            // As in VisitLaidOut: the rectangle before the walk over the canvas groups.
+            if (element.graphic && layout.CanvasRect().Contains(canvasPoint) &&
+                element.graphic->AcceptsPointerHits())
+                hit = element.graphic;
+        }
+        ++i;
+    }
+    return hit;
 }
 
 /// The element walk with the parent's rectangle carried down. Below a canvas no child is a
@@ -84,6 +111,29 @@ bool ElementWalk(const RectTransform& parent, const UiRect& parentRect, bool und
     return false;
 }
 
+/// ElementWalk from a canvas's element over the elements the canvas keeps, `parentIndex` the
+/// parent's. Below a canvas no child is a canvas root.
+bool KeptElementWalk(const std::vector<CanvasElementTree::Element>& elements,
+                     std::uint32_t parentIndex, const UiRect& parentRect, glm::vec2 localPoint) {
+    const UiLayout parentLayout{parentRect, glm::vec2(0.0f), glm::vec2(1.0f)};
+    const std::uint32_t end = elements[parentIndex].end;
+    for (std::uint32_t i = parentIndex + 1; i < end; i = elements[i].end) {
+        const CanvasElementTree::Element& element = elements[i];
+        const RectTransform* rect = element.rect;
+        if (!rect || !element.object->ActiveInHierarchy()) continue;
+        const glm::vec2 position = rect->LocalPositionIn(parentRect);
+        const UiRect own = rect->LayoutUnder(&parentLayout).rect;
+        glm::vec2 q = localPoint - position;
+        const glm::vec2 scale = rect->LocalScale();
+        if (scale.x != 0.0f && scale.y != 0.0f) q /= scale;
+        if (!own.Contains(q)) continue;
+        const Graphic* graphic = element.graphic;
+        if (graphic && graphic->Enabled() && graphic->RaycastTarget()) return true;
+        if (KeptElementWalk(elements, i, own, q)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Graphic* RaycastTopmost(Engine& engine, glm::vec2 screenPoint) {
@@ -94,9 +144,8 @@ Graphic* RaycastTopmost(Engine& engine, glm::vec2 screenPoint) {
         const Canvas* canvas = *it;
         if (!canvas->IsScreenSpaceUsable()) continue;
         const CanvasScreenMapping mapping = canvas->ScreenMapping();
-        Graphic* hit = nullptr;
-        VisitScreenCanvas(*canvas, mapping, mapping.ToCanvas(screenPoint), hit);
-        if (hit) return hit;
+        if (Graphic* hit = VisitScreenCanvas(*canvas, mapping, mapping.ToCanvas(screenPoint)))
+            return hit;
     }
     // World-space canvases lie under every screen-space one; among them the nearest along the
     // pointer's ray wins, as it is the one drawn in front.
@@ -127,12 +176,13 @@ bool CanvasWalkHit(Engine& engine, glm::vec2 screenPoint) {
     if (!ui) return false;
     for (const Canvas* canvas : ui->Canvases()) {
         if (!canvas->IsScreenSpaceUsable()) continue;
-        const RectTransform* rect = canvas->Owner().GetComponent<RectTransform>();
-        if (!rect) continue;
+        const std::vector<CanvasElementTree::Element>& elements =
+            canvas->KeptElements().ElementsUnder(canvas->Owner());
+        if (!elements.front().rect) continue;
         const CanvasScreenMapping mapping = canvas->ScreenMapping();
         const glm::vec2 local = mapping.ToCanvas(screenPoint);
         const UiRect& root = mapping.rootRect;
-        if (root.Contains(local) && ElementWalk(*rect, root, true, local)) return true;
+        if (root.Contains(local) && KeptElementWalk(elements, 0, root, local)) return true;
     }
     return false;
 }

@@ -192,5 +192,134 @@ TEST_F(HitTestTest, TheListOfCanvasesFollowsEveryChangeMadeSinceItWasLastAskedFo
     }
 }
 
+TEST_F(HitTestTest, BothWalksAnswerEveryChangeToTheCanvasTreeMadeSinceTheLastWalk) {
+    // Canvas > Panel (no graphic) > Button, and Far (an element off to the side) on the same
+    // canvas. Both walks run once before the change, then again in the same frame unless said.
+    struct Case {
+        const char* what;
+        std::function<void(Canvas&, RectTransform& panel, Image& button, RectTransform& far)>
+            change;
+        glm::vec2 point;
+        std::string topmost;  // empty: no graphic is hit
+        bool walkHit;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](Canvas&, RectTransform&, Image&, RectTransform&) {}, {0, 0}, "Button", true},
+        {"the button deactivated",
+         [](Canvas&, RectTransform&, Image& button, RectTransform&) {
+             button.Owner().SetActive(false);
+         },
+         {0, 0},
+         "",
+         false},
+        {"the panel deactivated",
+         [](Canvas&, RectTransform& panel, Image&, RectTransform&) {
+             panel.Owner().SetActive(false);
+         },
+         {0, 0},
+         "",
+         false},
+        {"the button's graphic disabled",
+         [](Canvas&, RectTransform&, Image& button, RectTransform&) { button.SetEnabled(false); },
+         {0, 0},
+         "",
+         false},
+        {"the button no longer a target",
+         [](Canvas&, RectTransform&, Image& button, RectTransform&) {
+             button.SetRaycastTarget(false);
+         },
+         {0, 0},
+         "",
+         false},
+        {"the button moved by its setter",
+         [](Canvas&, RectTransform&, Image& button, RectTransform&) {
+             button.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({150, 0});
+         },
+         {150, 0},
+         "Button",
+         true},
+        {"the button's size written by address",
+         [](Canvas&, RectTransform&, Image& button, RectTransform&) {
+             RectTransform& rect = *button.Owner().GetComponent<RectTransform>();
+             const FieldInfo* field = rect.Type().FindField("_sizeDelta");
+             ASSERT_NE(field, nullptr);
+             *static_cast<glm::vec2*>(field->address(rect)) = {0, 0};
+         },
+         {0, 0},
+         "",
+         false},
+        {"the button moved under the far element",
+         [](Canvas&, RectTransform&, Image& button, RectTransform& far) {
+             button.GetTransform().SetParent(&far.GetTransform(), false);
+         },
+         {300, 0},
+         "Button",
+         true},
+        {"a graphic added to the panel",
+         [](Canvas&, RectTransform& panel, Image&, RectTransform&) {
+             panel.Owner().AddComponent<Image>();
+         },
+         {150, 0},
+         "Panel",
+         true},
+        {"an image made over the button",
+         [this](Canvas& canvas, RectTransform&, Image&, RectTransform&) {
+             MakeImage(canvas, "Cover", {0, 0}, {50, 50});
+         },
+         {0, 0},
+         "Cover",
+         true},
+        {"a group above the button that lets hits through (only the topmost search asks)",
+         [](Canvas&, RectTransform& panel, Image&, RectTransform&) {
+             panel.Owner().AddComponent<CanvasGroup>()->_blocksRaycasts = false;
+         },
+         {0, 0},
+         "",
+         true},
+        {"the button's graphic destroyed, at the end of the frame",
+         [this](Canvas&, RectTransform&, Image& button, RectTransform&) {
+             engine.Destroy(button);
+             engine.Tick(kFrame);
+         },
+         {0, 0},
+         "",
+         false},
+        {"the button destroyed, at the end of the frame",
+         [this](Canvas&, RectTransform&, Image& button, RectTransform&) {
+             engine.Destroy(button.Owner());
+             engine.Tick(kFrame);
+         },
+         {0, 0},
+         "",
+         false},
+        {"the panel destroyed at the end of the frame, then an image made in its place",
+         [this](Canvas& canvas, RectTransform& panel, Image&, RectTransform&) {
+             engine.Destroy(panel.Owner());
+             engine.Tick(kFrame);
+             MakeImage(canvas, "Cover", {0, 0}, {50, 50});
+         },
+         {0, 0},
+         "Cover",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.DestroyAllNow();
+        Canvas& canvas = MakeCanvas("Canvas");
+        RectTransform& panel = MakeElement(canvas, "Panel", {0, 0}, {400, 400});
+        Image& button = MakeImage(panel, "Button", {0, 0}, {100, 100});
+        RectTransform& far = MakeElement(canvas, "Far", {300, 0}, {100, 100});
+        // Every point of the table is asked before the change, so no answer is new.
+        for (const glm::vec2 point : {glm::vec2(0, 0), glm::vec2(150, 0), glm::vec2(300, 0)}) {
+            RaycastTopmost(engine, Screen(point));
+            CanvasWalkHit(engine, Screen(point));
+        }
+        c.change(canvas, panel, button, far);
+        const Graphic* hit = RaycastTopmost(engine, Screen(c.point));
+        EXPECT_EQ(hit ? hit->Owner().Name() : std::string(), c.topmost);
+        EXPECT_EQ(CanvasWalkHit(engine, Screen(c.point)), c.walkHit);
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
