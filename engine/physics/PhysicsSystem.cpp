@@ -1305,6 +1305,21 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         return (LayerBit(proxy.owner->Layer()) & layerMask) != 0;
     }
 
+    /// Leaves out, before Bullet's narrow phase, an object whose every hit addSingleResult would
+    /// drop (a body with several solids may hold some it keeps and is always tested): the hits
+    /// kept, their order and the closest fraction are what they were, without the ray's test
+    /// against the shapes of the jelly itself or of the layers and triggers it does not ask for.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!RayResultCallback::needsCollision(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* handle = static_cast<const PhysicsHandle*>(object->getUserPointer());
+        if (!handle) return false;
+        if (!handle->isBody) return Accepts(*static_cast<const ColliderProxy*>(handle));
+        const auto& solids = static_cast<const BodyProxy*>(handle)->solids;
+        if (solids.empty()) return false;
+        return solids.size() > 1 || Accepts(*solids.front());
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                              bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;

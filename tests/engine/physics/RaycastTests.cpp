@@ -95,6 +95,29 @@ TEST_F(Raycasts, AHitOnABodyNamesTheColliderOfTheBodyThatWasHit) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 }
 
+// A body's object carries its solids as one Bullet object: one left out by the mask, by the
+// ignored object or for having no solid must still let the ray through to what lies behind it.
+TEST_F(Raycasts, ABodyTheRayLeavesOutHidesNothingBehindIt) {
+    SceneObject& body = Sphere("Body", {1, 0, 0}, 0.5f);
+    body.SetLayer(3);
+    Body(body, false).SetConstraints(RigidBodyConstraints::FreezeAll);
+    Step();
+    const std::vector<std::string> behind{"Near", "Middle", "Far"};
+    physics->RaycastAll({0, 0, 0}, {1, 0, 0}, 10, ALL_LAYERS, hits);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"Body", "Near", "Middle", "Far"}));
+    physics->RaycastAll({0, 0, 0}, {1, 0, 0}, 10, ALL_LAYERS & ~LayerBit(3), hits);
+    EXPECT_EQ(Names(hits), behind);
+    physics->RaycastAll({0, 0, 0}, {1, 0, 0}, 10, ALL_LAYERS, hits, TriggerQuery::Ignore, &body);
+    EXPECT_EQ(Names(hits), behind);
+    RaycastHit nearest;
+    ASSERT_TRUE(physics->Raycast({0, 0, 0}, {1, 0, 0}, 10, ALL_LAYERS & ~LayerBit(3), nearest));
+    EXPECT_EQ(nearest.collider->Owner().Name(), "Near");
+    body.GetComponent<SphereCollider>()->SetEnabled(false);
+    Step();
+    physics->RaycastAll({0, 0, 0}, {1, 0, 0}, 10, ALL_LAYERS, hits);
+    EXPECT_EQ(Names(hits), behind);
+}
+
 TEST_F(Raycasts, AStripSurfaceIsHitFromAboveWithAnUpwardNormal) {
     SceneObject& track = Object("Track", {0, -2, 0});
     track.SetLayer(5);
