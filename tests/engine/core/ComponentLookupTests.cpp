@@ -85,9 +85,9 @@ TEST_F(ComponentLookupFixture, AnswersStayRightPastTheNumberOfAnswersATypeKeeps)
 }
 
 // Answers kept on the strength of the hierarchy revision (which canvases are roots, which scaler
-// a canvas has) go stale exactly when it moves: for every change of parents or components, and
-// for nothing else a frame does.
-TEST_F(ComponentLookupFixture, TheHierarchyRevisionMovesWithParentsAndComponentsOnly) {
+// a canvas has, which elements lie under a canvas) go stale exactly when it moves: for every
+// change of parents or components and every destroyed object, and for nothing else a frame does.
+TEST_F(ComponentLookupFixture, TheHierarchyRevisionMovesWithParentsComponentsAndDestructionsOnly) {
     SceneObject& parent = engine.CreateObject("Parent");
     SceneObject& child = engine.CreateObject("Child");
     Label* label = child.AddComponent<Label>();
@@ -113,6 +113,12 @@ TEST_F(ComponentLookupFixture, TheHierarchyRevisionMovesWithParentsAndComponents
         {"a component destroyed, at the end of the frame",
          [&] {
              engine.Destroy(*label);
+             engine.Tick(0.02f);
+         },
+         true},
+        {"an object destroyed, at the end of the frame",
+         [&] {
+             engine.Destroy(child);
              engine.Tick(0.02f);
          },
          true},
