@@ -37,6 +37,7 @@
 #include "engine/render/gl/GlLitPrograms.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlSceneTarget.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlTextCache.h"
 #include "engine/render/gl/GlUiRenderer.h"
@@ -267,6 +268,9 @@ struct GlRenderBackend::Impl {
 
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
+    /// Where the cameras draw: the screen's framebuffer, or the scaled scene's target.
+    GLuint sceneFramebuffer = 0;
+    gl::GlSceneTarget sceneTarget;
     GLuint roadGrainTexture = 0;  ///< the road's grain tile, when the tier samples it
     int shadowSize = 0;
 
@@ -994,7 +998,7 @@ void GlRenderBackend::Impl::DrawShadowMap(const glm::mat4& lightViewProjection) 
     glPolygonOffset(2.0f, 4.0f);
     DrawDepthBatches(shadowBatches, lightViewProjection);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
     glViewport(0, 0, width, height);
 }
 
@@ -1377,6 +1381,20 @@ void GlRenderBackend::DrawScene(Engine& engine) {
     impl.list.Gather(engine);
     impl.GatherBodies();
     impl.GatherItems();
+    // The cameras draw at the scaled target's size (every pass reads `width` and `height`),
+    // the UI at the screen's.
+    const int screenWidth = impl.width;
+    const int screenHeight = impl.height;
+    const bool scaled =
+        impl.settings.sceneScale < 1.0f &&
+        impl.sceneTarget.Prepare(screenWidth, screenHeight, impl.settings.sceneScale);
+    if (scaled) {
+        impl.sceneFramebuffer = impl.sceneTarget.Framebuffer();
+        impl.width = impl.sceneTarget.Width();
+        impl.height = impl.sceneTarget.Height();
+        glBindFramebuffer(GL_FRAMEBUFFER, impl.sceneFramebuffer);
+        glViewport(0, 0, impl.width, impl.height);
+    }
     bool first = true;
     for (const Camera* camera : impl.list.cameras) {
         impl.DrawCamera(engine, *camera, first);
@@ -1388,6 +1406,12 @@ void GlRenderBackend::DrawScene(Engine& engine) {
         glClearColor(0.6f, 0.78f, 0.9f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         impl.DrawSky(glm::mat4(1.0f), false, impl.settings.defaultSkyColor);
+    }
+    if (scaled) {
+        impl.width = screenWidth;
+        impl.height = screenHeight;
+        impl.sceneFramebuffer = 0;
+        impl.sceneTarget.Present(screenWidth, screenHeight);
     }
     if (impl.ui) impl.ui->Draw(engine, impl.width, impl.height, impl.frame);
     impl.stats.cpuMilliseconds =

@@ -13,6 +13,8 @@ GlRenderSettings GlRenderSettings::ForQuality(RenderQuality quality) {
         // the vertices (the road's are half a unit apart), mid-tones shift by a few levels.
         // The road, most of the screen, is most of a frame's shading: its grain comes from a
         // tile, its light from its vertices, and no lit pixel tests its shadow coordinates.
+        // And the scene is drawn into three quarters of the pixels each way: what is left of a
+        // software rasteriser's frame is mostly a fixed cost per pixel, whatever its shader does.
         settings.shadowMapSize = 512;
         settings.shadowTaps = 1;
         settings.vertexFog = true;
@@ -22,6 +24,7 @@ GlRenderSettings GlRenderSettings::ForQuality(RenderQuality quality) {
         settings.shadowBorder = true;
         settings.fastHighlight = true;
         settings.flatVertexLight = true;
+        settings.sceneScale = 2.0f / 3.0f;
     }
     return settings;
 }

@@ -52,6 +52,10 @@ struct GlRenderSettings {
     /// highlight's n·h per vertex, interpolated (its highlight is broad and faint: the sun
     /// shines from behind the view).
     bool flatVertexLight = false;
+    /// The 3D scene drawn at this fraction of the drawable's size each way and stretched onto
+    /// it bilinearly, the UI over it at the drawable's own size (gl::GlSceneTarget); 1 draws
+    /// the scene straight onto the screen.
+    float sceneScale = 1.0f;
     /// Copies of one mesh with one surface are drawn in one instanced draw call per pass; off,
     /// every mesh is a draw call of its own (what batching is measured against).
     bool batching = true;

@@ -65,6 +65,8 @@ TEST(RenderQuality, TheFastTierKeepsEveryFeatureOfTheFullOne) {
     EXPECT_EQ(fast.fogEnd, full.fogEnd);
     EXPECT_EQ(fast.softBodies, full.softBodies);
     EXPECT_EQ(fast.viewFraming, full.viewFraming);
+    // The look book's pictures are the full tier's, pixel for pixel: it draws every pixel.
+    EXPECT_EQ(full.sceneScale, 1.0f);
 }
 
 }  // namespace
